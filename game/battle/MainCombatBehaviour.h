@@ -81,8 +81,6 @@ public:
     static constexpr const char* PARAM_ID = "id";
     static constexpr const char* PARAM_PHASE = "phase";
     static constexpr const char* PARAM_ENERGY_KIND = "energyKind";
-    // The reason reported for a skip that its time limit cut short (not a forfeit of the player).
-    static constexpr const char* REASON_INTERRUPTED = "interrupted";
 
     // ---- scene references (read only) ----
     Engine::Ref<CombatUI> combatUI;
@@ -127,7 +125,6 @@ public:
     bool isTutorialMission = false;
     bool shouldPlayGameTillCompletion = false;
     bool wasBattleSkipped = false;
-    bool wasSkipInterrupted = false;                      // the skip's time limit ended the battle
     Hexling::Core::DateTime simulationStartTime;
     std::unique_ptr<std::thread> simulationPanicThread;
     static std::atomic<bool> isSimulationRunning;         // shared with the watchdog thread
@@ -157,8 +154,6 @@ private:
     void StopWatchdog();
     static void WatchdogMain(float seconds);
     void RunFakeFrameDrops();
-    std::string ReasonOf(CombatPhase finalPhase) const;
-    void CountStatistics(CombatPhase finalPhase, bool won);
     void QueueEnergyPrompt();
     void HoldEndOfBattleScreens();
 

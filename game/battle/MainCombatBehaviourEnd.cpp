@@ -1,7 +1,9 @@
-// The end of a battle: progress, rewards, statistics, the PvP result, "combatFinished", the
-// grants, the energy prompt, and the way back through the win/lose screen and the reveals.
-//   FinishGame                    the settlement, in the order the rest of the game relies on
-//   Statistics and energy prompt
+// The end of a battle: the settlement of the battle's kind (progress, rewards, statistics, the
+// PvP result, "combatFinished", the grants: CampaignBattle::FinishGame and
+// PvpBattleEnd::FinishGame over BattleEnd), the energy prompt, and the way back through the
+// win/lose screen and the reveals.
+//   FinishGame                    the end, in the order the rest of the game relies on
+//   The energy prompt
 //   The presentation flow         win/lose screen, reveals, replay or the main loading screen
 #include <algorithm>
 #include <set>
@@ -9,10 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/BattleArt.h"
-#include "battle/BattleSetup.h"
 #include "battle/MainCombatBehaviour.h"
 #include "battle/screens/TeamSkillPopup.h"
 #include "battle/screens/WinLoseScreen.h"
+#include "campaign/BattleEnd.h"
 #include "campaign/CampaignBattle.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignManager.h"
@@ -30,10 +32,7 @@
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "pvp/PvpBattleEnd.h"
-#include "pvp/ranking/PlayerRanking.h"
 #include "rewards/RewardManager.h"
-#include "rules/stats/RaiseStat.h"
-#include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "shop/energy/EnergyManager.h"
 #include "ui/manager/VuUIManager.h"
@@ -47,25 +46,12 @@ using Pemble::Unity::UI::VuUIManager;
 
 namespace {
 
-void Count(const std::string& stat) { Pemble::Core::RaiseStat(stat); }
-
 int TuningInt(const char* key) {
     const auto table = Pemble::Core::VuStaticVariables::instance();
     return table ? table->GetInt(key) : 0;
 }
 
-
 }  // namespace
-
-std::string MainCombatBehaviour::ReasonOf(CombatPhase finalPhase) const {
-    switch (finalPhase) {
-        case CombatPhase::HomeTeamWon: return "won";
-        case CombatPhase::AwayTeamWon: return "lost";
-        case CombatPhase::GameTied: return "tied";
-        case CombatPhase::NoContest: return wasSkipInterrupted ? REASON_INTERRUPTED : "forfeit";
-        default: return "unknown";
-    }
-}
 
 void MainCombatBehaviour::FinishGame(CombatPhase finalPhase) {
     Engine::Time::SetTimeScale(1.0f);
@@ -76,115 +62,35 @@ void MainCombatBehaviour::FinishGame(CombatPhase finalPhase) {
     if (!isGameRunning) return;
 
     const auto manager = CampaignManager::Get();
-    const auto profile = PlayerInfo::Get();
     CampaignCombatInfo empty;
     CampaignCombatInfo& setup = manager ? manager->combatInfo : empty;
-    const bool won = finalPhase == CombatPhase::HomeTeamWon;
-    const bool isPvp = setup.combatType == CombatType::PVP;
     for (auto* deck : {setup.playerDeck.get(), setup.opponentDeck.get()}) {
         if (deck == nullptr) continue;
         m_ordersFixed.push_back(deck->isOrderFixed);
         deck->isOrderFixed = false;
     }
 
-    Rewards granted, missionShown, campaignShown, pity;
-    if (won && !isPvp) {
-        const auto record = CampaignBattle::RecordMissionWin(setup);
-        if (!record.wasReplay && setup.mission) {
-            missionShown = record.missionRewards;
-            setup.ModifyRewards(missionShown);
-            campaignShown = record.campaignRewards;
-            granted = BattleSetup::GetRewards(setup);
-        }
-    } else if (won) {
-        granted = BattleSetup::GetRewards(setup);
-        missionShown = granted;
-    } else if (isPvp && m_combatInstance) {
-        const auto* away = m_combatInstance->awayTeam();
-        const int destroyed = away ? static_cast<int>(away->allCardsPlayed().size()) - static_cast<int>(away->fieldCards().size()) : 0;
-        pity = PvpBattleEnd::GetPityRewards(setup, destroyed);
-    }
-
-    // Paragon proficiency grows with every card played, whatever the outcome.
-    const auto* homeParagon = m_combatInstance ? m_combatInstance->paragon(PlayerTeam::HomeTeam) : nullptr;
-    const std::string paragonID = homeParagon && homeParagon->paragonData ? homeParagon->paragonData->id : std::string();
-    if (profile && m_combatInstance && !paragonID.empty()) {
-        for (const auto& [team, count] : m_combatInstance->homeTeam()->teamCardsPlayed())
-            profile->SetParagonProficiencyExperience(paragonID, team, profile->GetParagonProficiencyExperience(paragonID, team) + count);
-    }
-    CountStatistics(finalPhase, won);
-
-    VuEvents::DispatchEventWithNamedParameters(
-        EVENT_COMBAT_FINISHED, std::string(PARAM_COMBAT_INFO), setup, std::string(PARAM_PLAYER_PARAGON),
-        m_combatInstance ? m_combatInstance->paragon(PlayerTeam::HomeTeam) : nullptr, std::string(PARAM_OPPONENT_PARAGON),
-        m_combatInstance ? m_combatInstance->paragon(PlayerTeam::AwayTeam) : nullptr, std::string(PARAM_REASON), ReasonOf(finalPhase),
-        std::string(PARAM_TOTAL_TURNS), m_combatInstance ? m_combatInstance->round() : 0, std::string(PARAM_TOTAL_DURATION),
-        Hexling::Core::DateTime::Now() - combatStartTime, std::string(PARAM_REWARDS), won ? granted : Rewards{}, std::string(PARAM_WAS_SKIPPED),
-        wasBattleSkipped, std::string(PARAM_PITY_REWARDS), pity);
-    setup.isInCombat = false;
-
-    const auto rewards = RewardManager::GetOrConstruct();
-    for (auto reward : granted) {
-        reward.SetMetaData("reason", "WonCombat");
-        rewards->Award(reward);
-    }
-    RewardManager::ClearLast();
-    for (auto reward : pity) {
-        reward.SetMetaData("reason", "LostCombat");
-        rewards->Award(reward);
-    }
-    RewardManager::ClearLast();
+    // Progress, rewards, proficiency, statistics, the PvP result, "combatFinished" and the
+    // grants: the settlement of the battle's kind.
+    FinishedBattle battle;
+    if (m_combatInstance) battle = FinishedBattle::Of(*m_combatInstance, finalPhase);
+    battle.phase = finalPhase;
+    battle.duration = Hexling::Core::DateTime::Now() - combatStartTime;
+    battle.wasSkipped = wasBattleSkipped;
+    BattleSettlement settlement =
+        setup.combatType == CombatType::PVP ? PvpBattleEnd::FinishGame(setup, battle) : CampaignBattle::FinishGame(setup, battle);
     if (!isTutorialMission) QueueEnergyPrompt();
 
     StartCoroutine(DelayedSave(), "MainCombatBehaviour.DelayedSave");
     MainScene::fromCombatScreen = true;
     isGameRunning = false;
     StartCoroutine(DelayedCleanup(), "MainCombatBehaviour.DelayedCleanup");
-    StartCoroutine(PresentEndOfBattleFlow(won, std::move(missionShown), std::move(campaignShown), std::move(pity)),
+    StartCoroutine(PresentEndOfBattleFlow(settlement.won, std::move(settlement.missionShown), std::move(settlement.campaignShown),
+                                          std::move(settlement.pity)),
                    "MainCombatBehaviour.PresentEndOfBattleFlow");
 }
 
-// ---- statistics and the energy prompt ----
-
-void MainCombatBehaviour::CountStatistics(CombatPhase finalPhase, bool won) {
-    const auto manager = CampaignManager::Get();
-    const bool isPvp = manager && manager->combatInfo.combatType == CombatType::PVP;
-    const auto* homeParagon = m_combatInstance ? m_combatInstance->paragon(PlayerTeam::HomeTeam) : nullptr;
-    const std::string paragon = homeParagon && homeParagon->paragonData ? homeParagon->paragonData->id : std::string();
-    // A skip cut short by its limit ends no streak: it is nobody's loss.
-    const bool countsForStreaks = !(finalPhase == CombatPhase::NoContest && wasSkipInterrupted);
-    Count(won ? "WonCombat" : "LostCombat");
-    Count((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
-    if (const auto stats = Pemble::Core::VuStatManager::instance(); stats && countsForStreaks) {
-        if (won) {
-            stats->IncrementStat("WonStreakCombat", 1);
-            for (const char* name : {"LostStreakPVE", "LostStreakPVP", "LostStreakCombat"}) stats->SetStatValue(name, 0);
-        } else {
-            stats->IncrementStat("LostStreakCombat", 1);
-            for (const char* name : {"WonStreakPVE", "WonStreakPVP", "WonStreakCombat"}) stats->SetStatValue(name, 0);
-        }
-    }
-    if (isPvp) {
-        const auto& setup = manager->combatInfo;
-        auto& ranking = PlayerRanking::Get();
-        const int streakBefore = ranking.GetWinStreak();
-        if (countsForStreaks) ranking.Calc(won, setup.opponent ? setup.opponent->playFabID : std::string(), setup.isChallenge);
-        else Hexling::Core::VuLogger::LogWarning("Combat", "[MainCombatBehaviour] The skipped PvP battle was cut short; no result is reported");
-        Count(won ? "WonPVP" : "LostPVP");
-        if (countsForStreaks) {
-            if (won) {
-                if (const auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue("WonStreakPVP", streakBefore + 1);
-            } else {
-                Count("LostStreakPVP");
-            }
-        }
-        Count((won ? "WonPVPWithParagon_" : "LostPVPWithParagon_") + paragon);
-    } else {
-        Count(won ? "WonPVE" : "LostPVE");
-        if (countsForStreaks) Count(won ? "WonStreakPVE" : "LostStreakPVE");
-        Count((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + paragon);
-    }
-}
+// ---- the energy prompt ----
 
 void MainCombatBehaviour::QueueEnergyPrompt() {
     const auto profile = PlayerInfo::Get();

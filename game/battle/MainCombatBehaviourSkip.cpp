@@ -76,7 +76,6 @@ void MainCombatBehaviour::RunSkipSteps(float deltaTime) {
         const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - s_simulationStart).count();
         if (elapsed > limit) {
             Hexling::Core::VuLogger::LogError("Combat", "The simulation has exceeded it's maximum runtime. Killing");
-            wasSkipInterrupted = true;
             m_combatInstance->setPhase(CombatPhase::NoContest);
             FinishGame(CombatPhase::NoContest);
             shouldPlayGameTillCompletion = false;

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "campaign/CampaignManager.h"
-#include "campaign/CampaignRewards.h"
 #include "cards/CharacterManager.h"
 #include "cards/DeckInstance.h"
 #include "cards/ParagonInstance.h"
 #include "core/events/VuEvents.h"
 #include "profile/PlayerInfo.h"
 #include "rules/stats/RaiseStat.h"
-#include "rules/stats/VuStatManager.h"
 
 namespace Zeph {
 
@@ -172,31 +170,25 @@ CampaignBattle::WinRecord CampaignBattle::RecordMissionWin(const CampaignCombatI
     return record;
 }
 
-std::vector<Hexling::Core::VuReward> CampaignBattle::FinishGame(const CampaignCombatInfo& info, CombatPhase finalPhase) {
-    std::vector<Hexling::Core::VuReward> granted;
-    const bool won = finalPhase == CombatPhase::HomeTeamWon;
-    if (won) {
-        auto record = RecordMissionWin(info);
-        granted = std::move(record.missionRewards);
-        info.ModifyRewards(granted);   // the battle-reward bonuses captured at set-up; not the campaign's rewards
-        granted.insert(granted.end(), record.campaignRewards.begin(), record.campaignRewards.end());
+BattleSettlement CampaignBattle::FinishGame(CampaignCombatInfo& info, const FinishedBattle& battle) {
+    BattleSettlement settlement;
+    settlement.won = battle.won();
+    if (settlement.won) {
+        const auto record = RecordMissionWin(info);
+        if (!record.wasReplay && info.mission) {
+            settlement.missionShown = record.missionRewards;
+            info.ModifyRewards(settlement.missionShown);
+            settlement.campaignShown = record.campaignRewards;
+            settlement.granted = info.GetRewards();
+        }
     }
-
-    const std::string paragon = info.playerParagonInstance && info.playerParagonInstance->paragonData ? info.playerParagonInstance->paragonData->id
-                                                                                                 : std::string();
-    RaiseStat(won ? "WonCombat" : "LostCombat");
-    RaiseStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
-    RaiseStat(won ? "WonPVE" : "LostPVE");
-    RaiseStat(won ? "WonStreakPVE" : "LostStreakPVE");
-    RaiseStat((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + paragon);
-
-    VuEvents::DispatchEventWithNamedParameters("combatFinished", std::string("rewards"), granted, std::string("wasSkipped"), false);
-    for (const auto& reward : granted) {
-        auto copy = reward.Clone();
-        copy.SetMetaData("reason", "WonCombat");
-        CampaignRewards::Award(copy);
-    }
-    return granted;
+    const bool won = settlement.won;
+    BattleEnd::Settle(info, battle, settlement, [&] {
+        RaiseStat(won ? "WonPVE" : "LostPVE");
+        RaiseStat(won ? "WonStreakPVE" : "LostStreakPVE");
+        RaiseStat((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + battle.homeParagonID);
+    });
+    return settlement;
 }
 
 }  // namespace Zeph

@@ -1,14 +1,14 @@
 #pragma once
 // CampaignBattle: the campaign's side of one campaign battle: building its setup from a
 // mission (the opponent's story deck and paragon, the player's deck and paragon) and, when
-// the battle has ended, the bookkeeping of a win (progress lists, their events, the map
-// difficulty statistics) with the rewards it earns. The battle scene calls the builders and
-// `RecordMissionWin`; headless runs and tests call `FinishGame` around a plain CombatInstance,
-// which also counts the battle statistics, dispatches "combatFinished" and grants the
-// mission's and a completed campaign's rewards. Main thread only.
+// the battle has ended, its settlement (`FinishGame`, which the battle scene calls): the
+// bookkeeping of a win (progress lists, their events, the map difficulty statistics), the
+// rewards it earns, and the end every battle shares (BattleEnd) with the campaign's own
+// statistics. Main thread only.
 #include <memory>
 #include <vector>
 
+#include "campaign/BattleEnd.h"
 #include "campaign/CampaignCombatInfo.h"
 #include "cards/CardEnums.h"
 #include "cards/ParagonData.h"
@@ -59,10 +59,12 @@ public:
     // mission's level. The story may be none.
     static CampaignCombatInfo FromPVE(const MissionData& mission, const StoryData* story, std::shared_ptr<const ParagonData> opponentParagon,
                                       AIType aiType);
-    // Everything a finished campaign battle changes; returns the rewards granted (empty unless
-    // the battle was the first win of its mission): the mission's scaled by the setup's
-    // captured battle-reward bonuses, a completed campaign's as they are.
-    static std::vector<Hexling::Core::VuReward> FinishGame(const CampaignCombatInfo& info, CombatPhase finalPhase);
+    // Everything a finished campaign battle changes, in the end of battle's order: a win's
+    // progress (RecordMissionWin) and rewards (the first win of a mission: the setup's rewards,
+    // the mission's through the battle-reward bonuses captured at set-up, a campaign it
+    // completes as they are; a replay earns nothing), then the shared end (BattleEnd::Settle)
+    // with "WonPVE"/"LostPVE", its streak and its paragon count. A lost battle earns nothing.
+    static BattleSettlement FinishGame(CampaignCombatInfo& info, const FinishedBattle& battle);
 };
 
 }  // namespace Zeph

@@ -36,6 +36,8 @@ void CampaignRewards::Award(const Hexling::Core::VuReward& reward) {
     }
 }
 
+void CampaignRewards::ClearLast() { RewardManager::ClearLast(); }
+
 CampaignRewards::PullRecord CampaignRewards::lastGachaponPull() {
     const auto manager = RewardManager::instance();
     return manager ? PullRecord(manager->lastGachaponPull) : nullptr;

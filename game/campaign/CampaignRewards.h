@@ -22,6 +22,7 @@ public:
     using PullRecord = std::shared_ptr<const RewardList>;   // compared by identity: a new list per pull
 
     static void Award(const Hexling::Core::VuReward& reward);   // never throws; failures are logged
+    static void ClearLast();                                     // the reward manager forgets the rewards it last granted
     static PullRecord lastGachaponPull();                        // the rewards of the most recent pull; may be none
 
     // The reward manager's last pull lists, taken out while other grants run and put back after.

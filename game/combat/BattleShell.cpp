@@ -1,3 +1,16 @@
+// The battle shell: a CombatInstance played on the battle core. In this file, in order:
+//   the sides' AIs            KindOfAI, CorePlays, SeeSideAIs: which side the core plays by its own AI
+//   the deal and the start    Deal, TryStart, the constructor, DealtOrderOf, SidesBuilt, MirrorPlays, MapCards
+//   ids and events            CardOf, IdOf, EventOf, OnEvent (a core event made the battle's, shown or tapped)
+//   quiet runs                Quiet, NothingListens, Update, RunQuietly, RunUnheard, GiveUnheardNotes,
+//                             Unheard, QuietStep: a battle nobody hears, stepped many frames at once
+//   the phase machine         Steps (one frame's step, or a quiet run's), RunPhaseAtOnce
+//   mirroring                 Mirror, MirrorState, MirrorCards, MirrorLists: the battle's objects brought up to the core
+//   the battle's controller   ChooseByOwnAI, PlayChosen, PlayCard, SkipTurn, Forfeit, MoveCardToTopDeck, ObserversLeft
+//   observers                 ObserverList, Observers
+//   the core's notifications  OnTurnChanged ... OnFollowUp: observers, bus events, sounds and statistics
+// Elsewhere: between-step operations (BattleShellOperations.cpp), a watched phase's event
+// stream (BattleShellShown.cpp), the cards' changes told to their observers (BattleShellCards.cpp).
 #include "combat/BattleShell.h"
 
 #include <algorithm>
@@ -249,6 +262,10 @@ CombatEventPtr BattleShell::EventOf(const BattleCore::EventRecord& record) const
 }
 
 void BattleShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore::Battle&) {
+    if (m_unshownRest) {  // the rest of a battle whose paragon fell: shown to nobody
+        if (m_eventTap) m_eventTap(*EventOf(record));
+        return;
+    }
     const ObserverList observers = Observers();
     if (!m_eventTap && observers.empty()) return;
     const CombatEventPtr event = EventOf(record);
@@ -516,8 +533,8 @@ int BattleShell::Steps(float seconds, int maxSteps) {
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
                 calledOut = true;
-                if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
-                    if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
+                if ((m_battle.IsWatched() && !m_unshownRest) || m_shownStep != ShownStep::Next) {
+                    if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched() && !m_unshownRest) {
                         Mirror();
                         PushTeamSkillPreviews(false);
                         RefreshCooldowns();
@@ -629,14 +646,14 @@ void BattleShell::MirrorCards() {
         card->m_dealtDamageThisRound = state.dealtDamageThisRound;
         card->hasChallenged = state.hasChallenged;
         card->hasCounterAttacked = state.hasCounterAttacked;
-        card->directCardNumber = state.directCardNumber;
+        card->m_directCardNumber = state.directCardNumber;
         // The running cooldowns under their keys: a slot's cast's (the skill's name and slot), the double attack's.
         for (std::size_t slot = 0; slot < state.hasCooldown.size(); ++slot) {
             if (!state.hasCooldown[slot]) continue;
             const std::string key = std::string(CombatServices::SkillName(card->GetCardSkill(static_cast<int>(slot)).skillID)) + std::to_string(slot);
-            card->skillCooldown[key] = state.cooldown[slot];
+            card->m_skillCooldown[key] = state.cooldown[slot];
         }
-        if (state.hasDoubleAttackCooldown) card->skillCooldown["DoubleAttack"] = state.doubleAttackCooldown;
+        if (state.hasDoubleAttackCooldown) card->m_skillCooldown["DoubleAttack"] = state.doubleAttackCooldown;
     }
     if (m_battle.m_homeTeam) MirrorLists(*m_battle.m_homeTeam, m_core.side(0));
     if (m_battle.m_awayTeam) MirrorLists(*m_battle.m_awayTeam, m_core.side(1));

@@ -356,6 +356,9 @@ private:
     enum class ShownStep : std::uint8_t { Next, Validate, WaitForAnimations, WaitForAction, EventDone, PhaseDone };
     ShownStep m_shownStep = ShownStep::Next;
     CombatEventPtr m_shown;      // the watched event being run
+    // A paragon fell in a watched phase: the rest of the battle runs as a computed one, its
+    // events and card changes shown to nobody (phase changes are still told).
+    bool m_unshownRest = false;
     // The team skills a hand card's preview shows, kept between frames: a watched turn sends the
     // previews every frame, and the list keeps its room instead of being made anew each time.
     std::vector<CardSkill> m_previewSkills;

@@ -13,6 +13,7 @@
 namespace Zeph {
 
 CombatCardInstance* BattleShell::WatchedCard(BattleCore::Ref card) const {
+    if (m_unshownRest) return nullptr;
     CombatCardInstance* shown = CardOf(card);
     return shown && !shown->cardObservers().empty() ? shown : nullptr;
 }

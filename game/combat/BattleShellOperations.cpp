@@ -353,7 +353,7 @@ void BattleShell::UpdateCombat(float deltaTime) {
     const CombatPhase phase = m_core.phase();
     if (phase != CombatPhase::BeforeCombat && phase != CombatPhase::Combat) return;
     HeardCore();
-    if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
+    if ((m_battle.IsWatched() && !m_unshownRest) || m_shownStep != ShownStep::Next) {
         UpdateShownStream(deltaTime);
     } else {
         RunPhaseAtOnce();

@@ -266,7 +266,7 @@ void BattleShell::AnnounceTeamSkill(const BattleCore::EventRecord& record) {
 // One frame of a watched phase, step for step as the battle's event runner: the next event
 // shown to the observers, validated and its animations started; the action waits for its
 // moment, the next event for the animations to end; once they have ended with the action run,
-// a fallen paragon ends the phase.
+// a fallen paragon ends what is shown (the rest of the battle runs unshown).
 void BattleShell::UpdateShownStream(float deltaTime) {
     float& secondsUntilAction = m_battle.mSecondsUntilAction;
     if (m_shownStep == ShownStep::PhaseDone && secondsUntilAction < 0) {
@@ -326,8 +326,17 @@ void BattleShell::UpdateShownStream(float deltaTime) {
                 const PlayerTeam own = m_core.turn();
                 const PlayerTeam other = own == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
                 if ((Paragon(own) && m_core.paragonHealth(own) < 1) || (Paragon(other) && m_core.paragonHealth(other) < 1)) {
+                    // The strike that fells a paragon is the last one shown. The battle goes on to
+                    // its outcome as the computed battle does (the phase's remaining events run
+                    // now, shown to nobody), so what it records is the same: every attack,
+                    // damage and fallen card counted, whatever the scene showed.
+                    m_unshownRest = true;
+                    while (m_core.NextPhaseEvent()) {
+                        m_core.RunEvent();
+                        EventPerformed(m_core.event());
+                    }
                     m_streamOpen = false;
-                    m_core.EndPhaseStreamEarly();
+                    m_core.FinishPhaseStream();
                 }
             } else {
                 m_shownStep = ShownStep::WaitForAction;

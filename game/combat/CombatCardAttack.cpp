@@ -48,9 +48,9 @@ int CombatCardInstance::CanCardAttack(CombatInstance&) {
     for (int i = 0; i < 3; ++i) {
         const CardSkill skill = GetCardSkill(i);
         if (skill.skillID != Skills::DoubleAttack) continue;
-        int* rounds = skillCooldown.Find("DoubleAttack");
+        int* rounds = m_skillCooldown.Find("DoubleAttack");
         if (!rounds) {
-            skillCooldown["DoubleAttack"] = skill.coolDown;
+            m_skillCooldown["DoubleAttack"] = skill.coolDown;
             return 2;
         }
         if (*rounds <= 0) {

@@ -12,6 +12,7 @@
 #include "combat/CombatServices.h"
 #include "combat/SkillInstance.h"
 #include "combat/battlecore/BattleTexts.h"
+#include "core/base/VuLogger.h"
 
 namespace Zeph {
 
@@ -37,11 +38,16 @@ std::vector<std::pair<std::string, bool>> CombatCardInstance::skillsToBeReapplie
 }
 
 // The instance's cast in this card's battle (made when the instance stands for none yet); -1
-// when the card or the instance belongs to no battle on the core, or to another one.
+// when the card belongs to no battle on the core, or the instance cannot stand for a cast of
+// the card's battle (another battle's, or one its caster cannot cast in): that refusal is logged
+// and the instance goes no further.
 static int CastIn(BattleShell* shell, SkillInstance& instance) {
     if (!shell) return -1;
     if (instance.coreCast() < 0) shell->Bind(instance);
-    return shell->Owns(instance) ? instance.coreCast() : -1;
+    if (shell->Owns(instance)) return instance.coreCast();
+    Hexling::Core::VuLogger::LogWarningFormat("Combat", "[CombatCardInstance] The skill instance of {0} is not a cast of this card's battle; it is dropped",
+                                              std::string(CombatServices::SkillName(instance.cardSkill().skillID)));
+    return -1;
 }
 
 void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, CombatInstance&) {

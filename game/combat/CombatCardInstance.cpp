@@ -214,18 +214,26 @@ void CombatCardInstance::SetUpNumbers() {
 
 void CombatCardInstance::RefreshAllCooldown() {
     // Only observers are told, and only of existing entries; nothing else changes.
-    if (cardObservers().empty() || skillCooldown.empty()) return;
+    if (cardObservers().empty() || m_skillCooldown.empty()) return;
     // Each slot skill is reported against its own cooldown entry (its cast key, or the bare
     // name for the double attack), so one skill's cooldown never shows on another.
     ForEachSlotSkill([&](int index, const CardSkill& skill) {
         const std::string key = skill.skillID == Skills::DoubleAttack
                                     ? std::string(CombatServices::SkillName(skill.skillID))
                                     : std::string(CombatServices::SkillName(skill.skillID)) + std::to_string(index);
-        if (const int* rounds = skillCooldown.Find(key)) {
+        if (const int* rounds = m_skillCooldown.Find(key)) {
             const int value = *rounds;
             NotifyObservers([&](ICardObserver& o) { o.OnSkillCooldownChanged(skill.skillID, value, true); });
         }
     });
+}
+
+void CombatCardInstance::SetSkillCooldown(const std::string& key, int rounds) {
+    if (m_shell) {
+        Hexling::Core::VuLogger::LogWarningFormat("Combat", "[CombatCardInstance] The cooldown \"{0}\" of a card in a battle is the battle's; not set", key);
+        return;
+    }
+    m_skillCooldown[key] = rounds;
 }
 
 void CombatCardInstance::SkillCooldownChanged(Skills skill, int cooldown, bool endOfTurn) {
@@ -236,7 +244,7 @@ void CombatCardInstance::RemoveAllObservers() { CardInstance::RemoveAllObservers
 
 void CombatCardInstance::Dispose() {
     adaptTeam.clear();
-    skillCooldown.Clear();
+    m_skillCooldown.Clear();
 }
 
 // --- queries -------------------------------------------------------------------------

@@ -225,13 +225,21 @@ public:
 
     // --- fields ------------------------------------------------------------------------
     std::vector<CardTeam> adaptTeam;
-    OrderedTable<int> skillCooldown;
     bool hasChallenged = false;
     bool hasCounterAttacked = false;
-    int directCardNumber = -1;
+    // What the battle core owns inside a battle (the shell brings them up to the core's after
+    // each change): the running cooldowns under their keys (a slot's cast's: the skill's name
+    // and slot; the double attack's), and the lane of the card's latest attack.
+    const OrderedTable<int>& skillCooldown() const { return m_skillCooldown; }
+    int directCardNumber() const { return m_directCardNumber; }
+    // A cooldown of a card outside a battle (refused, with a warning, inside one: the core owns it).
+    void SetSkillCooldown(const std::string& key, int rounds);
 
 private:
     friend class BattleShell;  // binds the card to its battle's core and tells its observers the core's changes
+
+    OrderedTable<int> m_skillCooldown;
+    int m_directCardNumber = -1;
 
     void ReadSlotSkills();
     void StampHealth();

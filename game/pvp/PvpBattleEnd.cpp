@@ -7,8 +7,6 @@
 #include "cards/ParagonData.h"
 #include "cards/ParagonInstance.h"
 #include "core/base/VuLogger.h"
-#include "core/events/VuEvents.h"
-#include "profile/PlayerInfo.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "pvp/rewards/PvpRewardManager.h"
 #include "rules/stats/RaiseStat.h"
@@ -17,7 +15,6 @@
 
 namespace Zeph {
 
-using Hexling::Core::VuEvents;
 using Hexling::Core::VuReward;
 using Pemble::Core::RaiseStat;
 
@@ -28,16 +25,6 @@ std::optional<float> Tuning(const char* key) {
     float value = 0.0f;
     if (!table || !table->TryGetFloat(key, value, 0.0f) || !std::isfinite(value)) return std::nullopt;
     return value;
-}
-
-void Grant(const PvpBattleEnd::Rewards& rewards, const char* reason) {
-    const auto profile = PlayerInfo::Get();
-    if (!profile) return;
-    for (const auto& reward : rewards) {
-        auto copy = reward.Clone();
-        copy.SetMetaData("reason", reason);
-        profile->AwardReward(copy);
-    }
 }
 
 }  // namespace
@@ -96,31 +83,27 @@ PvpBattleEnd::Rewards PvpBattleEnd::GetPityRewards(const CampaignCombatInfo& set
     return rewards;
 }
 
-PvpBattleEnd::Outcome PvpBattleEnd::FinishGame(const CampaignCombatInfo& setup, CombatPhase finalPhase, int opponentCardsLost) {
-    Outcome outcome;
-    outcome.won = finalPhase == CombatPhase::HomeTeamWon;
-    if (outcome.won) outcome.rewards = GetRewards(setup);
-    else outcome.pityRewards = GetPityRewards(setup, opponentCardsLost);
-
-    const std::string paragon = setup.playerParagonInstance && setup.playerParagonInstance->paragonData
-                                    ? setup.playerParagonInstance->paragonData->id
-                                    : std::string();
-    const bool won = outcome.won;
-    RaiseStat(won ? "WonCombat" : "LostCombat");
-    RaiseStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
-    auto& ranking = PlayerRanking::Get();
-    const int streakBefore = ranking.GetWinStreak();
-    ranking.Calc(won, setup.opponent ? setup.opponent->playFabID : std::string(), setup.isChallenge);
-    RaiseStat(won ? "WonPVP" : "LostPVP");
-    if (won) Pemble::Core::VuStatManager::GetOrConstruct()->SetStatValue("WonStreakPVP", streakBefore + 1.0);
-    else RaiseStat("LostStreakPVP");
-    RaiseStat((won ? "WonPVPWithParagon_" : "LostPVPWithParagon_") + paragon);
-
-    VuEvents::DispatchEventWithNamedParameters("combatFinished", std::string("rewards"), outcome.rewards, std::string("wasSkipped"), false,
-                                               std::string("pityRewards"), outcome.pityRewards);
-    Grant(outcome.rewards, "WonCombat");
-    Grant(outcome.pityRewards, "LostCombat");
-    return outcome;
+BattleSettlement PvpBattleEnd::FinishGame(CampaignCombatInfo& setup, const FinishedBattle& battle) {
+    BattleSettlement settlement;
+    settlement.won = battle.won();
+    if (settlement.won) {
+        settlement.granted = GetRewards(setup);
+        settlement.missionShown = settlement.granted;
+    } else {
+        settlement.pity = GetPityRewards(setup, battle.opponentCardsLost);
+    }
+    const bool won = settlement.won;
+    const bool forfeit = battle.phase == CombatPhase::NoContest;
+    BattleEnd::Settle(setup, battle, settlement, [&] {
+        auto& ranking = PlayerRanking::Get();
+        const int streakBefore = ranking.GetWinStreak();
+        ranking.Calc(won, setup.opponent ? setup.opponent->playFabID : std::string(), setup.isChallenge, forfeit);
+        RaiseStat(won ? "WonPVP" : "LostPVP");
+        if (won) Pemble::Core::VuStatManager::GetOrConstruct()->SetStatValue("WonStreakPVP", streakBefore + 1.0);
+        else RaiseStat("LostStreakPVP");
+        RaiseStat((won ? "WonPVPWithParagon_" : "LostPVPWithParagon_") + battle.homeParagonID);
+    });
+    return settlement;
 }
 
 }  // namespace Zeph

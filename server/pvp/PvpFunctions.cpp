@@ -233,12 +233,20 @@ nlohmann::json RecordResult(CallContext& c, const nlohmann::json& parameter) {
         return ResultAnswer(self, false);
     }
     DeleteMatch(c.db, c.playerId);   // one result per match
-    const bool claimed = BoolOf(parameter, "isWin");
-    const ReplayOutcome outcome = BattleReplay::Run({match->home, match->away}, match->seed);
-    const bool won = outcome == ReplayOutcome::HomeWon;
-    if (claimed != won)
-        Log("The replay of " + c.playerId + "'s match against " + opponentId + " does not confirm the claimed " + (claimed ? "win" : "loss") +
-            "; recorded a " + (won ? "win" : "loss"));
+    // A forfeit (the player gave up, or the client's skip ran past its time limit) is the
+    // player's own loss: recorded as one, with nothing to replay.
+    const bool forfeit = BoolOf(parameter, "isForfeit");
+    const bool claimed = BoolOf(parameter, "isWin") && !forfeit;
+    bool won = false;
+    if (forfeit) {
+        Log("Recorded " + c.playerId + "'s forfeit of the match against " + opponentId + " as a loss");
+    } else {
+        const ReplayOutcome outcome = BattleReplay::Run({match->home, match->away}, match->seed);
+        won = outcome == ReplayOutcome::HomeWon;
+        if (claimed != won)
+            Log("The replay of " + c.playerId + "'s match against " + opponentId + " does not confirm the claimed " + (claimed ? "win" : "loss") +
+                "; recorded a " + (won ? "win" : "loss"));
+    }
     auto insert = c.db.Prepare(
         "INSERT INTO pvp_results(player_id, opponent_id, seed, claimed_win, recorded_win, recorded) VALUES(?, ?, ?, ?, ?, ?)");
     insert.Bind(1, c.playerId).Bind(2, opponentId).Bind(3, static_cast<std::int64_t>(match->seed)).Bind(4, claimed ? 1 : 0).Bind(5, won ? 1 : 0);

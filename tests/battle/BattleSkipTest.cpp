@@ -58,7 +58,7 @@ TEST_F(BattleSkipTest, TheSkipButtonEndsTheBattleInTheFrameOfThePress) {
     EXPECT_TRUE(controller->WasBattleSkipped());
     ASSERT_EQ(events.Count("combatFinished"), 1);
     EXPECT_TRUE(Finished().GetParameter<bool>("wasSkipped", false));
-    EXPECT_NE(Finished().GetParameter<std::string>("reason", ""), "interrupted");
+    EXPECT_NE(Finished().GetParameter<std::string>("reason", ""), "forfeit");
     EXPECT_LT(events.IndexOf("resetDraggableCards"), events.IndexOf("combatFinished"));
     ASSERT_NE(controller->combatInstance(), nullptr);
     EXPECT_TRUE(controller->combatInstance()->isAutoCompleting());
@@ -94,19 +94,23 @@ TEST_F(BattleSkipTest, ASkipAfterAutoPlayEndsWithTheStandardAIOnTheHomeSide) {
     EXPECT_FALSE(controller->isGameRunning);
 }
 
-TEST_F(BattleSkipTest, ASkipCutShortByItsLimitIsReportedAsInterruptedAndEndsNoStreak) {
+// A skip its time limit cuts short ends as no contest: a forfeit, a loss for every statistic.
+TEST_F(BattleSkipTest, ASkipCutShortByItsLimitIsAForfeitThatEndsTheWinStreaks) {
     Retune({{"combatSimulationInterrupt", "0"}});
     ASSERT_TRUE(EnterMission(kMission));
     auto* controller = Controller();
-    const double lostStreak = Stat("LostStreakCombat"), wonStreak = Stat("WonStreakCombat");
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue("WonStreakCombat", 2);
+    const double lostStreak = Stat("LostStreakCombat"), lost = Stat("LostPVE");
     controller->CompleteGame();
     Step();
     ASSERT_FALSE(controller->isGameRunning);
     EXPECT_TRUE(logs.HasError("The simulation has exceeded it's maximum runtime. Killing"));
-    EXPECT_EQ(Finished().GetParameter<std::string>("reason", ""), "interrupted");
+    EXPECT_EQ(Finished().GetParameter<std::string>("reason", ""), "forfeit");
+    EXPECT_TRUE(Finished().GetParameter<bool>("wasSkipped", false));
     EXPECT_EQ(controller->combatInstance()->phase(), Zeph::CombatPhase::NoContest);
-    EXPECT_DOUBLE_EQ(Stat("LostStreakCombat"), lostStreak);
-    EXPECT_DOUBLE_EQ(Stat("WonStreakCombat"), wonStreak);
+    EXPECT_DOUBLE_EQ(Stat("LostStreakCombat"), lostStreak + 1);
+    EXPECT_DOUBLE_EQ(Stat("WonStreakCombat"), 0);
+    EXPECT_DOUBLE_EQ(Stat("LostPVE"), lost + 1);
 }
 
 TEST_F(BattleSkipTest, ASkipWithoutAUsableLimitStillEnds) {
@@ -117,7 +121,7 @@ TEST_F(BattleSkipTest, ASkipWithoutAUsableLimitStillEnds) {
     Step();
     EXPECT_FALSE(controller->isGameRunning);
     EXPECT_TRUE(logs.HasWarning("No usable \"combatSimulationInterrupt\""));
-    EXPECT_NE(Finished().GetParameter<std::string>("reason", ""), "interrupted");
+    EXPECT_NE(Finished().GetParameter<std::string>("reason", ""), "forfeit");
 }
 
 TEST_F(BattleSkipTest, TheWatchdogRunsOnlyWhenAllowedAndLooksAtOneStep) {

@@ -10,6 +10,7 @@
 #include "core/math/Randomizers.h"
 #include "core/math/VuRandomizer.h"
 #include "frontend/mainscene/MainScene.h"
+#include "pvp/ranking/PlayerRanking.h"
 #include "persistence/save/VuDiskSaveDestination.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
@@ -276,6 +277,29 @@ TEST_F(EndOfBattleTest, ALostCampaignBattleCanBeReplayedWithItsScriptedDeckInOrd
     ASSERT_TRUE(RunUntil([&] { return first.Get() == nullptr && Controller() != nullptr && Controller()->isGameRunning; }, 1200));
     EXPECT_EQ(campaign->combatInfo.mission->id, "story_tutorial_b_m1");
     EXPECT_TRUE(campaign->combatInfo.playerDeck->isOrderFixed) << "the replay plays the scripted deck in its order";
+}
+
+
+// A PvP skip its time limit cuts short is the player's forfeit: a loss in every statistic, the
+// win streaks ended, and the result reported to the ranking as a forfeit (kept until it can
+// be sent: this game is offline).
+TEST_F(EndOfBattleTest, ATimedOutPvpSkipIsReportedAsAForfeit) {
+    Retune({{"combatSimulationInterrupt", "0"}});
+    ASSERT_NO_FATAL_FAILURE(EnterPvpBattle());
+    auto& ranking = Zeph::PlayerRanking::Get();
+    const std::size_t pending = ranking.pendingResults().size();
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue("WonStreakPVP", 4);
+    const double lost = Stat("LostPVP");
+    Controller()->CompleteGame();
+    Step();
+    ASSERT_FALSE(Controller()->isGameRunning);
+    EXPECT_EQ(Finished().GetParameter<std::string>("reason", ""), "forfeit");
+    EXPECT_EQ(Stat("LostPVP"), lost + 1);
+    EXPECT_EQ(Stat("WonStreakPVP"), 0.0);
+    ASSERT_EQ(ranking.pendingResults().size(), pending + 1) << "the result is reported";
+    EXPECT_TRUE(ranking.pendingResults().back().isForfeit);
+    EXPECT_FALSE(ranking.pendingResults().back().isWin);
+    EXPECT_EQ(ranking.pendingResults().back().opponentID, "RIVAL");
 }
 
 }  // namespace

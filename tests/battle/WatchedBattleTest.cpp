@@ -1,9 +1,9 @@
 // What is watched is what is computed: seeded campaign battles played in the battle scene with
 // its presentation attached, to their end, end as the same battles computed headless from the
-// same set-up and seed (the replay tool's summary of each, and its hash over all of them). A
-// watched phase stops once the strike that fells a paragon has been shown, where the headless
-// one lets the phase's remaining attacks run on against the fallen paragon: the watched battle
-// may count a few attacks fewer, only at its very end, and nothing else may differ.
+// same set-up and seed (the replay tool's summary of each, and its hash over all of them), and
+// the end of battle settles both on the same numbers. The scene stops showing at the strike
+// that fells a paragon; the rest of that phase still runs, so every attack is counted.
+#include "campaign/BattleEnd.h"
 #include "combat/CombatAI.h"
 #include "core/math/Randomizers.h"
 #include "tests/battle/BattleStage.h"
@@ -12,8 +12,6 @@ namespace BattleTests {
 namespace {
 
 class WatchedBattleTest : public BattleStage {};
-
-constexpr std::uint64_t kMostLanes = 8;   // more lanes than any field of these missions holds
 
 // A set-up of its own for the headless run: the same cards and paragons, none of the objects
 // the watched battle changes.
@@ -64,13 +62,12 @@ TEST_F(WatchedBattleTest, AWatchedBattleEndsAsItsHeadlessReplay) {
             headless.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(setup.opponentAIType));
             headless.isBattleSkipped = true;
             headless.RunToOutcome();
-            auto computed = Summarize(headless, seed);
-            EXPECT_LE(seen.events, computed.events) << mission << " seed " << seed;
-            EXPECT_EQ(computed.events - seen.events, computed.attacks - seen.attacks) << "only attacks are left out";
-            EXPECT_LE(computed.attacks - seen.attacks, 2u * kMostLanes) << "only the last phase's attacks are left out";
-            computed.events = seen.events;
-            computed.attacks = seen.attacks;
+            const auto computed = Summarize(headless, seed);
             EXPECT_EQ(seen.Line(), computed.Line()) << mission << " seed " << seed;
+            const auto settledWatched = Zeph::FinishedBattle::Of(*controller->combatInstance(), controller->combatInstance()->phase());
+            const auto settledComputed = Zeph::FinishedBattle::Of(headless, headless.phase());
+            EXPECT_EQ(settledWatched.opponentCardsLost, settledComputed.opponentCardsLost) << mission << " seed " << seed;
+            EXPECT_EQ(settledWatched.teamCardsPlayed, settledComputed.teamCardsPlayed) << mission << " seed " << seed;
             watchedHash.Add(seen.Write(line));
             headlessHash.Add(computed.Write(line));
             ++battles;

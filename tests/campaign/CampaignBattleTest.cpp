@@ -13,24 +13,25 @@ namespace CampaignTests {
 namespace {
 
 // Plays the mission's battle headless until the home side wins (seeds tried in turn), then
-// runs the battle end; returns the phase of the last battle.
+// settles it as the battle scene's end does; returns the phase of the last battle.
 Zeph::CombatPhase WinMission(Zeph::CampaignManager& manager, const std::string& missionID) {
     const auto place = manager.FindMissionPlace(missionID);
     EXPECT_TRUE(place) << missionID;
     if (!place) return Zeph::CombatPhase::NoContest;
     const auto* mission = manager.GetMissionData(missionID);
-    Zeph::CombatPhase phase = Zeph::CombatPhase::NoContest;
-    for (std::uint64_t seed = 1; seed <= 200 && phase != Zeph::CombatPhase::HomeTeamWon; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         manager.combatInfo = Zeph::CampaignBattle::FromPVE(place->map, *place->story, *place->campaign, *mission);
         Zeph::CombatInstance battle(manager.combatInfo, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
         battle.homeTeam()->ai = Zeph::CombatAI::Create(Zeph::AIType::Standard);   // auto-play, as a skipped battle does
         battle.awayTeam()->ai = Zeph::CombatAI::Create(manager.combatInfo.opponentAIType);
         battle.isBattleSkipped = true;
-        phase = battle.RunToOutcome();
+        const auto phase = battle.RunToOutcome();
+        if (phase != Zeph::CombatPhase::HomeTeamWon) continue;
+        Zeph::CampaignBattle::FinishGame(manager.combatInfo, Zeph::FinishedBattle::Of(battle, phase));
+        return phase;
     }
-    EXPECT_EQ(phase, Zeph::CombatPhase::HomeTeamWon) << missionID;
-    Zeph::CampaignBattle::FinishGame(manager.combatInfo, phase);
-    return phase;
+    ADD_FAILURE() << "no seed wins " << missionID;
+    return Zeph::CombatPhase::NoContest;
 }
 
 bool Holds(const std::vector<std::string>& list, const std::string& id) {

@@ -100,8 +100,8 @@ TEST_F(CombatCardTest, AttackWriteClampsAndNotifiesOnChangeOnly) {
 TEST_F(CombatCardTest, CooldownDisplayReportsEachSkillAgainstItsOwnEntry) {
     auto card = Card(PlayerTeam::HomeTeam, 10, 1,
                      {Skill(Skills::Freeze, 1, 3), Skill(Skills::Boost, 1, 2), Skill(Skills::DoubleAttack, 1, 2)});
-    card->skillCooldown["Freeze0"] = 2;
-    card->skillCooldown["DoubleAttack"] = 1;
+    card->SetSkillCooldown("Freeze0", 2);
+    card->SetSkillCooldown("DoubleAttack", 1);
     RecordingCardObserver obs;
     card->RegisterCardObserver(&obs);
     card->RefreshAllCooldown();

@@ -6,7 +6,14 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
+#include <set>
+
 #include "core/base/Guid.h"
+#include "core/events/IEventListener.h"
+#include "core/events/VuEvents.h"
+#include "rules/stats/VuStatManager.h"
+#include "tests/support/EngineEnvironment.h"
 #include "tests/combat/CombatTestSupport.h"
 
 namespace CombatTest {
@@ -91,6 +98,80 @@ TEST_F(DeterminismTest, DifferentSeedsGiveDifferentBattles) {
     const Result a = Play(21, true);
     const Result b = Play(22, true);
     EXPECT_NE(a.calls, b.calls);
+}
+
+
+// What a battle records is the same watched or computed: its outcome, counts and what its end
+// settles on (the opponent's fallen cards, the player's cards per team), and every statistic it
+// raises, though the watched one stops showing at the strike that fells a paragon.
+struct Record {
+    CombatPhase outcome;
+    int round, homeHealth, awayHealth;
+    std::uint64_t events, attacks;
+    int opponentCardsLost;
+    std::vector<std::pair<CardTeam, int>> teamCardsPlayed;
+    std::map<std::string, double> stats;
+    bool operator==(const Record&) const = default;
+};
+
+class RecordedStats : public Hexling::Core::IEventListener {
+public:
+    RecordedStats() {
+        Hexling::Core::VuEvents::RegisterEventListener(
+            Pemble::Core::VuStatManager::STAT_CHANGED_EVENT, *this,
+            Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo e) { names.insert(e.GetParameter<std::string>(0, "")); }));
+    }
+    ~RecordedStats() override { Hexling::Core::VuEvents::RemoveListener(*this); }
+    std::set<std::string> names;
+};
+
+TEST_F(DeterminismTest, AWatchedBattleRecordsWhatTheComputedOneDoes) {
+    TestSupport::EngineEnvironment engine;  // the stat manager saves through the engine
+    std::size_t shown = 0;  // the events the last watched battle showed
+    const auto play = [&](std::uint64_t seed, bool watched) {
+        auto stats = Pemble::Core::VuStatManager::GetOrConstruct();
+        stats->BeginSession("Battle", false);
+        RecordedStats changed;
+        CombatInfo info;
+        info.playerParagonInstance = MakeParagon(PlayerTeam::HomeTeam, 0);
+        info.opponentParagonInstance = MakeParagon(PlayerTeam::AwayTeam, 1);
+        info.playerDeck = Deck(PlayerTeam::HomeTeam, SampleIds({"kit", "pir", "fan"}, 20));
+        info.opponentDeck = Deck(PlayerTeam::AwayTeam, SampleIds({"med", "str", "drg"}, 20));
+        battle = std::make_unique<CombatInstance>(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        battle->homeTeam()->ai = std::make_shared<StandardAI>();
+        battle->awayTeam()->ai = std::make_shared<StandardAI>();
+        RecordingObserver& obs = NewObserver();
+        obs.animationDurations = {0.05f};
+        if (watched) battle->RegisterCombatObserver(&obs);
+        EXPECT_TRUE(Run([&] { return CombatInstance::IsOutcome(battle->phase()); }, 500000));
+        const auto* away = battle->awayTeam();
+        Record r{battle->phase(), battle->round(), battle->homeTeam()->paragon()->health(), battle->awayTeam()->paragon()->health(),
+                 battle->eventsRun(), battle->attacksRun(),
+                 static_cast<int>(away->allCardsPlayed().size()) - static_cast<int>(away->fieldCards().size()),
+                 battle->homeTeam()->teamCardsPlayed(), {}};
+        for (const auto& name : changed.names) r.stats[name] = stats->GetStat("Battle", name, 0.0);
+        shown = static_cast<std::size_t>(std::count_if(obs.calls.begin(), obs.calls.end(), [](const std::string& c) { return c.starts_with("event "); }));
+        battle.reset();
+        stats->Dispose();
+        return r;
+    };
+    int felledMidPhase = 0;  // battles whose last shown strike left events of its phase to run
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        const Record watched = play(seed, true);
+        const std::size_t watchedShown = shown;
+        const Record computed = play(seed, false);
+        ASSERT_TRUE(CombatInstance::IsOutcome(computed.outcome));
+        EXPECT_FALSE(computed.stats.empty());
+        EXPECT_EQ(watched.outcome, computed.outcome);
+        EXPECT_EQ(watched.events, computed.events);
+        EXPECT_EQ(watched.attacks, computed.attacks);
+        EXPECT_EQ(watched.opponentCardsLost, computed.opponentCardsLost);
+        EXPECT_EQ(watched.stats, computed.stats);
+        EXPECT_TRUE(watched == computed);
+        felledMidPhase += watchedShown < watched.events ? 1 : 0;
+    }
+    EXPECT_GT(felledMidPhase, 0) << "no battle ended with a fallen paragon's phase left to run";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/base/HexlingConstants.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/CombatTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 namespace CombatTest {
 namespace {
@@ -620,6 +621,16 @@ const Row kCard[] = {
          ASSERT_EQ(t.Home(1).skillsOnMe().size(), 1u);
          EXPECT_EQ(t.Home(1).skillsOnMe().front(), boost);  // the same instance lies on the card
          EXPECT_EQ(t.Home(1).attack(), 3);  // a boost leaves at least its intensity of attack
+     }},
+    {"CombatCardInstance::AddSkillsCastedOnMe(a cast of no card of the battle)", [](T& t) {
+         t.Field({T::Plain("h0-1")}, {});
+         TestSupport::LogRecorder logs;
+         const auto stranger = std::make_shared<CombatCardInstance>(T::Plain("s0-1"), PlayerTeam::HomeTeam, 0);
+         SkillInstancePtr boost = MakeSkillInstance(BattleCore::CastClass::Attack);
+         boost->Initialize(Skill(Skills::Boost, 3), stranger.get());
+         t.Home(0).AddSkillsCastedOnMe(boost, t.B());
+         EXPECT_TRUE(t.Home(0).skillsOnMe().empty());  // it stands for no cast: dropped
+         EXPECT_TRUE(logs.HasWarning("[CombatCardInstance] The skill instance of Boost is not a cast of this card's battle"));
      }},
     {"CombatCardInstance::ActivateInstantSkills", [](T& t) {
          t.Field({T::Plain("h0-1", 5)}, {T::Plain("a0-1")});

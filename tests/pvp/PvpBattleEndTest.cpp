@@ -6,6 +6,7 @@
 #include "pvp/PvpBattleEnd.h"
 #include "pvp/rewards/PvpRewardManager.h"
 #include "rewards/RewardManager.h"
+#include "rules/stats/VuStatManager.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "tests/pvp/PvpBackendTest.h"
 #include "tests/support/EventRecorder.h"
@@ -168,27 +169,85 @@ TEST_F(PvpBattleEndTest, AHeadlessWinGrantsItsGoldAndShardsAndReportsTheResultOn
         const int shards = profile->GetParagonShards("par_whiskerton") + profile->GetParagonShards("par_marmalade");
         const float multiplier = PvpBattleEnd::StreakMultiplier(ranking.GetWinStreak());
         const int rankingBefore = ranking.ranking, finishedBefore = finished.Count("combatFinished");
-        const auto outcome = PvpBattleEnd::FinishGame(setup, *won ? Zeph::CombatPhase::HomeTeamWon : Zeph::CombatPhase::AwayTeamWon, 0);
+        Zeph::FinishedBattle battleEnd;
+        battleEnd.phase = *won ? Zeph::CombatPhase::HomeTeamWon : Zeph::CombatPhase::AwayTeamWon;
+        const auto outcome = PvpBattleEnd::FinishGame(setup, battleEnd);
         EXPECT_EQ(finished.Count("combatFinished"), finishedBefore + 1);
         ASSERT_EQ(ranking.pendingResults().size(), 1u) << "one result goes out";
         ASSERT_TRUE(WaitFor([&] { return ranking.pendingResults().empty(); }));
         if (!*won) {
-            EXPECT_TRUE(outcome.rewards.empty());
+            EXPECT_TRUE(outcome.granted.empty());
             continue;
         }
         EXPECT_EQ(ranking.ranking, rankingBefore + 20) << "the backend recorded one win";
-        ASSERT_EQ(outcome.rewards.size(), 3u) << "the gold, the box shard and the leader shard";
-        EXPECT_NEAR(outcome.rewards[0].Quantity(), 20 * multiplier, 1e-3);
-        EXPECT_EQ(outcome.rewards[1].Category, "GachaponFragment");
-        EXPECT_EQ(outcome.rewards[2].Category, "ParagonShard");
+        ASSERT_EQ(outcome.granted.size(), 3u) << "the gold, the box shard and the leader shard";
+        EXPECT_NEAR(outcome.granted[0].Quantity(), 20 * multiplier, 1e-3);
+        EXPECT_EQ(outcome.granted[1].Category, "GachaponFragment");
+        EXPECT_EQ(outcome.granted[2].Category, "ParagonShard");
         // The rank-up this first win brings pays its own rewards when the answer arrives.
         const auto rankUp = CountPvp("PVPRankChange") ? ParamOf<std::vector<VuReward>>(LastPvp("PVPRankChange")->Get("rankUpReward"))
                                                       : std::vector<VuReward>{};
-        EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + outcome.rewards[0].Quantity() + Quantity(rankUp, "Currency", "Soft"));
+        EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + outcome.granted[0].Quantity() + Quantity(rankUp, "Currency", "Soft"));
         EXPECT_DOUBLE_EQ(profile->GetAmountFragmentsForGachapon("box_basic") + profile->GetAmountFragmentsForGachapon("box_premium"),
-                         fragments + outcome.rewards[1].Quantity());
+                         fragments + outcome.granted[1].Quantity());
         EXPECT_EQ(profile->GetParagonShards("par_whiskerton") + profile->GetParagonShards("par_marmalade"),
-                  shards + static_cast<int>(outcome.rewards[2].Quantity()));
+                  shards + static_cast<int>(outcome.granted[2].Quantity()));
+        return;
+    }
+    FAIL() << "no battle against the seeded bot was won";
+}
+
+
+// A skip cut short by its time limit ends the battle as no contest: the player's forfeit. The
+// game counts it as a loss and reports it as a forfeit; the backend records the loss even for
+// a battle its replay finds won, so no time-out can turn a battle into no result at all.
+TEST_F(PvpBattleEndTest, ATimedOutSkipIsRecordedAsAForfeitByTheGameAndTheBackend) {
+    auto& ranking = ReadyRanking();
+    const auto opponents = QueryOpponents();
+    ASSERT_FALSE(opponents.empty());
+    const auto& opponent = opponents.front();
+    const auto stats = Pemble::Core::VuStatManager::GetOrConstruct();
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        SCOPED_TRACE(attempt);
+        AdvanceWallClock(1800);   // one PvP energy point back
+        const int enters = CountPvp("enterPvpMatch"), plays = CountPvp("playingPvpMatch");
+        ranking.DoEnterPVP(opponent.playFabID, false);
+        ASSERT_TRUE(WaitFor([&] { return CountPvp("enterPvpMatch") > enters; }));
+        ASSERT_TRUE(ParamOf<bool>(LastPvp("enterPvpMatch")->Get(0)));
+        ranking.PlayingPVP(ranking.GetLastOpponent(), false);
+        ASSERT_TRUE(WaitFor([&] { return CountPvp("playingPvpMatch") > plays; }));
+        const auto won = Zeph::FightHeadlessPvp(profile->CreatePVPProfile(nullptr), opponent, ranking.battleSeed);
+        ASSERT_TRUE(won.has_value());
+        if (!*won) {   // a battle the replay finds lost shows nothing: report it and try again
+            ranking.Calc(false, opponent.playFabID, false);
+            ASSERT_TRUE(WaitFor([&] { return ranking.pendingResults().empty(); }));
+            continue;
+        }
+        stats->SetStatValue("WonStreakPVP", 3);
+        stats->SetStatValue("WonStreakCombat", 3);
+        const double lostBefore = stats->GetStat("game", "LostPVP", 0);
+        const int rankingBefore = ranking.ranking, finishedBefore = finished.Count("combatFinished");
+        Zeph::CampaignCombatInfo setup;
+        setup.combatType = Zeph::CombatType::PVP;
+        setup.opponent = opponent;
+        Zeph::FinishedBattle cutShort;
+        cutShort.phase = Zeph::CombatPhase::NoContest;
+        cutShort.wasSkipped = true;
+        const auto outcome = PvpBattleEnd::FinishGame(setup, cutShort);
+
+        EXPECT_FALSE(outcome.won);
+        ASSERT_EQ(finished.Count("combatFinished"), finishedBefore + 1);
+        EXPECT_EQ(finished.Last("combatFinished")->GetParameter<std::string>("reason", ""), "forfeit");
+        EXPECT_DOUBLE_EQ(stats->GetStat("game", "LostPVP", 0), lostBefore + 1);
+        EXPECT_DOUBLE_EQ(stats->GetStat("game", "WonStreakPVP", 0), 0);
+        EXPECT_DOUBLE_EQ(stats->GetStat("game", "WonStreakCombat", 0), 0);
+        ASSERT_EQ(ranking.pendingResults().size(), 1u) << "the result goes out";
+        EXPECT_TRUE(ranking.pendingResults().front().isForfeit);
+        EXPECT_FALSE(ranking.pendingResults().front().isWin);
+        ASSERT_TRUE(WaitFor([&] { return ranking.pendingResults().empty(); }));
+        EXPECT_EQ(ranking.ranking, std::max(0, rankingBefore - 15)) << "the backend recorded a loss, not the replay's win";
+        EXPECT_EQ(ranking.GetWinStreak(), 0);
+        EXPECT_TRUE(Logged("forfeit of the match against " + opponent.playFabID + " as a loss"));
         return;
     }
     FAIL() << "no battle against the seeded bot was won";

@@ -76,8 +76,9 @@ struct PVPRecordResultRequest : ServerBaseRequest {
     bool isChallenge = false;
     std::string opponentID;
     int battleSeed = 0;   // the seed the server handed out for this match; the result is replayed from it
+    bool isForfeit = false;   // the player gave up (or the skip ran past its limit): a loss, not replayed
 };
-ZEPH_JSON_RECORD_DERIVED(PVPRecordResultRequest, ServerBaseRequest, isWin, isChallenge, opponentID, battleSeed)
+ZEPH_JSON_RECORD_DERIVED(PVPRecordResultRequest, ServerBaseRequest, isWin, isChallenge, opponentID, battleSeed, isForfeit)
 
 struct PVPUpdateDeckPowerRequest : ServerBaseRequest {};
 ZEPH_JSON_RECORD_DERIVED(PVPUpdateDeckPowerRequest, ServerBaseRequest)

@@ -119,7 +119,9 @@ public:
     void PlayingPVP(std::string opponent, bool isChallengeMatch);      // queues "PlayingPVP"
     const std::string& GetLastOpponent() const { return leagueInfo.lastOpponent; }
     bool GetPvpType() const { return leagueInfo.isPVPChallenge; }
-    void Calc(bool isWin, std::string otherPlayer, bool isChallenge);  // reports a finished battle (direct); kept when it cannot be sent
+    // Reports a finished battle (direct); kept when it cannot be sent. A forfeit (the player gave
+    // up, or a skip ran past its time limit) is a loss the backend records without replaying it.
+    void Calc(bool isWin, std::string otherPlayer, bool isChallenge, bool isForfeit = false);
     void SendPendingResults();                                         // the oldest kept result, when logged in and none is in flight
     void PVPUpdateDeckPower();                                         // queues "UpdateDeckPower"
     void PVPUpdateDeckPower(int powerLevel) override;                  // the profile's report after a matchmaking upload

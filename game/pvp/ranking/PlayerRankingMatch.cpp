@@ -49,10 +49,11 @@ void PlayerRanking::PVPUpdateDeckPower() { Queue(SERVER_OP::PLR_PVPUpdateDeckPow
 
 void PlayerRanking::PVPUpdateDeckPower(int) { PVPUpdateDeckPower(); }
 
-void PlayerRanking::Calc(bool isWin, std::string otherPlayer, bool isChallenge) {
+void PlayerRanking::Calc(bool isWin, std::string otherPlayer, bool isChallenge, bool isForfeit) {
     leagueInfo.Retries = 0;
     Server::PVPRecordResultRequest request;
-    request.isWin = isWin;
+    request.isWin = isWin && !isForfeit;
+    request.isForfeit = isForfeit;
     request.isChallenge = isChallenge;
     request.opponentID = std::move(otherPlayer);
     request.battleSeed = battleSeed;
