@@ -178,7 +178,9 @@ TEST_F(HostileRequests, LooseInputIsRefusedAndNothingIsStored) {
         const auto refused = ClientCall("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", c.name}, {"Value", 5}}}}}, ticket);
         EXPECT_EQ(refused["code"], c.status) << refused.dump();
         EXPECT_FALSE(Statistic(alice, c.name).has_value());
-        if (c.status == 400) EXPECT_EQ(ServerCall("IncrementPlayerStatisticVersion", {{"StatisticName", c.name}})["code"], 400);
+        if (c.status == 400) {
+            EXPECT_EQ(ServerCall("IncrementPlayerStatisticVersion", {{"StatisticName", c.name}})["code"], 400);
+        }
     }
     EXPECT_EQ(ClientCall("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "Score_2"}, {"Value", 3}}}}}, ticket)["code"], 200);
     EXPECT_EQ(Statistic(alice, "Score_2"), 3);
