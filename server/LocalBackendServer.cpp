@@ -398,6 +398,8 @@ struct LocalBackendServer::Impl {
                         throw;
                     }
                     if (length > options.maxCollectBodyBytes) LogCollectorRefusal("player " + playerId, day, "a post of " + std::to_string(length) + " bytes is over the limit");
+                } else if (length > options.maxCollectBodyBytes) {
+                    LogCollectorRefusal("the operator's tools", now / 86'400'000, "a post of " + std::to_string(length) + " bytes is over the limit");
                 }
                 if (length > options.maxCollectBodyBytes)
                     return ApiError(413, 1208, "DataLengthExceeded", "A collector post holds at most " + std::to_string(options.maxCollectBodyBytes) + " bytes");

@@ -84,7 +84,7 @@ protected:
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
         httplib::Client http("127.0.0.1", server->port());
-        const auto login = http.Post("/Client/LoginWithCustomID", R"({"CustomId":"slow-test","CreateAccount":true})", "application/json");
+        const auto login = http.Post("/Client/LoginWithCustomID", R"({"CustomId":"slow-test","CreateAccount":true,"TitleId":"ZEPH"})", "application/json");
         ASSERT_TRUE(login);
         ticket = nlohmann::json::parse(login->body)["data"]["SessionTicket"].get<std::string>();
     }
