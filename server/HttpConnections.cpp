@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr std::size_t kLookAhead = 16 * 1024;        // a request's headers are looked for in this much
-constexpr std::size_t kDrainedAtMost = 1024 * 1024;  // dropped from a closing connection at most
-constexpr double kDrainSeconds = 1.0;
+constexpr std::size_t kDrainedAtMost = 16 * 1024 * 1024;   // dropped from a closing connection at most
+constexpr double kDrainSeconds = 2.0;
 constexpr std::size_t kReadChunk = 16 * 1024;
 
 Clock::time_point After(double seconds) {

@@ -234,6 +234,12 @@ struct LocalBackendServer::Impl {
         return it->second;
     }
 
+    // A fault is set for the call: it answers before any credential is looked at.
+    bool HasFault(const std::string& call) const {
+        std::lock_guard lock(faultMutex);
+        return faults.count(call) > 0;
+    }
+
     std::string PlayerOfTicket(const std::string& ticket, std::int64_t now) {
         if (ticket.empty() || ticket.size() > 256) throw ApiError::NotAuthenticated("Missing session ticket");
         auto s = db->Prepare("SELECT player_id, expires FROM sessions WHERE ticket_hash = ?");
@@ -377,6 +383,7 @@ struct LocalBackendServer::Impl {
                 const auto& table = serverCall ? serverCalls : clientCalls;
                 if (!IsCallName(name) || !table.count(name)) return ApiError(404, 1123, "APINotFound", "No such call");
                 if (length > options.maxCallBodyBytes) return ApiError(413, 1208, "DataLengthExceeded", "The request is too large");
+                if (HasFault(name)) return std::nullopt;
                 if (serverCall) {
                     if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                         return ApiError(401, 1300, "InvalidSecretKey", "Server calls need the title secret");
@@ -387,6 +394,7 @@ struct LocalBackendServer::Impl {
                 return std::nullopt;
             }
             if (req.method == "POST" && std::regex_match(req.path, collect)) {
+                if (HasFault("collect")) return std::nullopt;
                 if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret)) {
                     const std::int64_t day = now / 86'400'000;
                     std::string playerId;
