@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/tools/BuildTools.h"
 
 #include <charconv>
 
@@ -103,6 +104,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (v == nullptr) return std::nullopt;
             if (v->empty() || v->front() == '=') {
                 error = "--debug-option needs a label, LABEL or LABEL=CHOICE";
+                return std::nullopt;
+            }
+            if (BuildTools::productionBuild()) {
+                error = "--debug-option is not available in a production build (the debug options are not part of it)";
                 return std::nullopt;
             }
             options.debugOptions.push_back(*v);

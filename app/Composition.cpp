@@ -14,7 +14,7 @@
 #include "battle/BattleTemplates.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
-#include "devtools/DevtoolsComposition.h"
+#include "app/tools/BuildTools.h"
 #include "engine/platform/DesktopLinks.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
@@ -78,7 +78,7 @@ void ComposeServices(const CompositionOptions& composition) {
     InstallShopScreensHost();                                 // the top bar's energies and the shop's debug-panel options
     InstallInboxScreensHost();                                // the menu's mail badge and the inbox's tabs
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
-    DevtoolsComposition::Install();                           // the debug options, wallet and buttons (inert in production)
+    BuildTools::Install();                                    // development: the debug options, wallet and buttons; production: none
     if (composition.interactive) {
         // The windowed game hands web, store and mail links to the desktop; every link still
         // passes the UI framework's scheme check first. Batch runs open nothing.
@@ -97,7 +97,7 @@ void ReleaseServices() {
     ReleaseShopScreensHost();
     ReleaseInboxScreensHost();
     PlayerRanking::ReleaseProfileSource();
-    DevtoolsComposition::Release();
+    BuildTools::Release();
     Pemble::Unity::UI::VuDeviceLinks::Reset();
     VuDevice::openURL = nullptr;
 }

@@ -10,7 +10,7 @@
 #include "content/sideloader/VuSideloader.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
-#include "devtools/DevtoolsComposition.h"
+#include "app/tools/BuildTools.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "frontend/launch/FrontendScenes.h"
@@ -85,8 +85,8 @@ void RegisterLaunchScene() {
         if (compositionOptions().interactive) servicesObject->AddComponent<Zeph::NewPlayerAssistant>()->loadPriority = 450;
         // The UI root, the back key, the tutorial and the start-up controller with its splash.
         FrontendScenes::BuildLaunchFrontEnd();
-        // The debug panel and console (they destroy themselves in a production build).
-        DevtoolsComposition::AddDebugTools();
+        // The debug panel and console of a development build.
+        BuildTools::AddOverlays();
     });
     FrontendScenes::RegisterMainScene();
     RegisterDuelScene();

@@ -12,9 +12,9 @@
 #include "app/DataFolderCheck.h"
 #include "app/Display.h"
 #include "app/LaunchScene.h"
+#include "app/tools/BuildTools.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GameWindow.h"
-#include "devtools/DebugTools.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/frame/Runtime.h"
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
                 contentUrl = PlayFab::PlayFabSettings::ServerUrl + "/storage/content";
             Zeph::ComposeServices({contentUrl, !options->headless});
             Zeph::RegisterLaunchScene();
-            if (!options->debugOptions.empty()) Zeph::DebugTools::RequestPresses(options->debugOptions);
+            if (!options->debugOptions.empty()) Zeph::BuildTools::RequestPresses(options->debugOptions);
             Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
             const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
             // Headless frames run far faster than a backend answers: before each one, the calls in

@@ -257,7 +257,8 @@ nlohmann::json UpdatePlayerStatistics(CallContext& c) {
     for (const auto& update : *it) {
         const auto name = TextOf(update, "StatisticName");
         const auto value = IntOf(update, "Value");
-        if (name.empty() || name.size() > 64 || !value) throw ApiError::InvalidParams("Each update needs StatisticName and Value");
+        if (name.empty() || !value) throw ApiError::InvalidParams("Each update needs StatisticName and Value");
+        if (!IsStatisticName(name)) throw ApiError::InvalidParams("A StatisticName is a letter, then letters, digits or underscores (at most 64)");
         // The standings the server keeps from results it checked itself are never the client's to set.
         if (IsServerOwnedStatistic(c.db, name)) throw ApiError::NotAuthorized("The statistic " + name + " is kept by the server");
         if (*value > maximum) throw ApiError::InvalidParams("Value is above the statistic maximum of " + std::to_string(maximum));

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -24,6 +25,7 @@
 #include "engine/platform/Log.h"
 #include "engine/frame/WallClock.h"
 #include "server/ContentSeed.h"
+#include "server/HttpConnections.h"
 #include "server/ServerContext.h"
 
 namespace Zeph::Server {
@@ -211,7 +213,7 @@ bool ApplyFault(const std::optional<Fault>& fault, httplib::Response& res) {
 struct LocalBackendServer::Impl {
     ServerOptions options;
     std::unique_ptr<Database> db;
-    httplib::Server http;
+    ConnectionServer http;
     std::thread thread;
     int port = 0;
     CallTable clientCalls;
@@ -230,6 +232,12 @@ struct LocalBackendServer::Impl {
         auto it = faults.find(call);
         if (it == faults.end()) return std::nullopt;
         return it->second;
+    }
+
+    // A fault is set for the call: it answers before any credential is looked at.
+    bool HasFault(const std::string& call) const {
+        std::lock_guard lock(faultMutex);
+        return faults.count(call) > 0;
     }
 
     std::string PlayerOfTicket(const std::string& ticket, std::int64_t now) {
@@ -351,17 +359,112 @@ struct LocalBackendServer::Impl {
         }
     }
 
+    // What a request may send, decided from its headers before any of its body is read: the
+    // route's own size limit (a call 4 MB, a collector post 1 MB, a bucket upload 64 MB, nothing
+    // else a body) and the credential the route needs. None when the request may go on.
+    std::optional<ApiError> Refusal(const httplib::Request& req) {
+        if (req.has_header("Transfer-Encoding")) return ApiError(411, 1000, "LengthRequired", "A body needs a Content-Length");
+        std::uint64_t length = 0;
+        if (req.has_header("Content-Length")) {
+            const auto text = req.get_header_value("Content-Length");
+            const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), length);
+            if (failure != std::errc() || end != text.data() + text.size() || text.empty())
+                return ApiError::InvalidParams("The Content-Length is not a whole number");
+        }
+        static const std::regex call(R"(^/(Client|Server)/([^/]+)$)");
+        static const std::regex collect(R"(^/collect/[a-z0-9_-]{1,32}$)");
+        static const std::regex storage(R"(^/storage/[A-Za-z0-9_.-]+/.+$)");
+        std::smatch match;
+        const auto now = NowMs();
+        try {
+            if (req.method == "POST" && std::regex_match(req.path, match, call)) {
+                const bool serverCall = match[1] == "Server";
+                const std::string name = match[2];
+                const auto& table = serverCall ? serverCalls : clientCalls;
+                if (!IsCallName(name) || !table.count(name)) return ApiError(404, 1123, "APINotFound", "No such call");
+                if (length > options.maxCallBodyBytes) return ApiError(413, 1208, "DataLengthExceeded", "The request is too large");
+                if (HasFault(name)) return std::nullopt;
+                if (serverCall) {
+                    if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
+                        return ApiError(401, 1300, "InvalidSecretKey", "Server calls need the title secret");
+                } else if (name != "LoginWithCustomID" && !openCalls.count(name)) {
+                    std::lock_guard lock(db->lock());
+                    PlayerOfTicket(req.get_header_value("X-Authorization"), now);
+                }
+                return std::nullopt;
+            }
+            if (req.method == "POST" && std::regex_match(req.path, collect)) {
+                if (HasFault("collect")) return std::nullopt;
+                if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret)) {
+                    const std::int64_t day = now / 86'400'000;
+                    std::string playerId;
+                    try {
+                        std::lock_guard lock(db->lock());
+                        playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), now);
+                    } catch (const ApiError& e) {
+                        LogCollectorRefusal("senders without a valid session ticket", day, e.what());
+                        throw;
+                    }
+                    if (length > options.maxCollectBodyBytes) LogCollectorRefusal("player " + playerId, day, "a post of " + std::to_string(length) + " bytes is over the limit");
+                } else if (length > options.maxCollectBodyBytes) {
+                    LogCollectorRefusal("the operator's tools", now / 86'400'000, "a post of " + std::to_string(length) + " bytes is over the limit");
+                }
+                if (length > options.maxCollectBodyBytes)
+                    return ApiError(413, 1208, "DataLengthExceeded", "A collector post holds at most " + std::to_string(options.maxCollectBodyBytes) + " bytes");
+                return std::nullopt;
+            }
+            if ((req.method == "PUT" || req.method == "DELETE") && std::regex_match(req.path, storage)) {
+                if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
+                    return ApiError(401, 1300, "InvalidSecretKey", req.method == "PUT" ? "Uploads need the title secret" : "Deletions need the title secret");
+                if (req.method == "PUT" && length > options.maxBodyBytes) return ApiError(413, 1208, "DataLengthExceeded", "The upload is too large");
+                if (req.method == "DELETE" && length > 0) return ApiError(413, 1208, "DataLengthExceeded", "A deletion has no body");
+                return std::nullopt;
+            }
+        } catch (const ApiError& e) {
+            return e;
+        }
+        if (length > 0) return ApiError(413, 1208, "DataLengthExceeded", "This request has no body");
+        return std::nullopt;
+    }
+
+    // A refusal is the answer; a body the request announced is never read, so the connection closes after it.
+    void Refuse(const httplib::Request& req, httplib::Response& res, const ApiError& refusal) {
+        ReplyError(res, refusal.httpCode, refusal.errorCode, refusal.errorName, refusal.what());
+        const auto length = req.get_header_value("Content-Length");
+        if (req.has_header("Transfer-Encoding") || (!length.empty() && length != "0")) {
+            res.set_header("Connection", "close");
+            ConnectionServer::CloseAfterThisRequest();
+        }
+    }
+
     void Routes() {
         http.set_payload_max_length(options.maxBodyBytes);
         http.set_tcp_nodelay(true);       // answers go out in two writes; without this each waits for a delayed ACK
-        http.set_keep_alive_timeout(2);   // Stop() waits for idle kept-alive connections this long at most
+        http.set_keep_alive_timeout(static_cast<time_t>(options.idleConnectionSeconds));
+        http.bodyDeadline = [](const httplib::Request& req) {
+            // A bucket upload (the operator's, up to 64 MB) may take minutes; anything else seconds.
+            return req.method == "PUT" ? 600.0 : 10.0;
+        };
+        http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            const auto refusal = Refusal(req);
+            if (!refusal) return httplib::Server::HandlerResponse::Unhandled;
+            Refuse(req, res, *refusal);
+            return httplib::Server::HandlerResponse::Handled;
+        });
+        // A client that waits for "100 Continue" before its body hears the refusal instead.
+        http.set_expect_100_continue_handler([this](const httplib::Request& req, httplib::Response& res) {
+            const auto refusal = Refusal(req);
+            if (!refusal) return 100;
+            Refuse(req, res, *refusal);
+            return res.status;
+        });
         http.Post(R"(/(Client|Server)/([^/]+))", Answering([this](const httplib::Request& req, httplib::Response& res) {
             Serve(req.matches[1], req.matches[2], req, res);
         }));
         http.Get(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", Answering([this](const httplib::Request& req, httplib::Response& res) {
             if (ApplyFault(FaultFor("storage"), res)) return;
             const std::string bucket = req.matches[1], path = req.matches[2];
-            if (!Engine::FileUtil::IsSafeRelativePath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
+            if (!IsBucketPath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
             std::lock_guard lock(db->lock());
             auto s = db->Prepare("SELECT bytes FROM storage WHERE bucket = ? AND path = ?");
             s.Bind(1, bucket).Bind(2, path);
@@ -373,14 +476,14 @@ struct LocalBackendServer::Impl {
             const std::string bucket = req.matches[1], path = req.matches[2];
             if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                 return ReplyError(res, 401, 1300, "InvalidSecretKey", "Uploads need the title secret");
-            if (!Engine::FileUtil::IsSafeRelativePath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
+            if (!IsBucketPath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
             std::lock_guard lock(db->lock());
             db->SetDurable(true);   // an operator's upload, acknowledged like a server call
             std::string bytes = req.body;
             if (const auto source = req.get_header_value("X-Copy-Source"); !source.empty()) {
                 const auto slash = source.find('/');
                 const std::string sourceBucket = source.substr(0, slash), sourcePath = slash == std::string::npos ? "" : source.substr(slash + 1);
-                if (!Engine::FileUtil::IsSafeRelativePath(sourcePath)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad copy source");
+                if (!IsBucketPath(sourcePath)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad copy source");
                 auto read = db->Prepare("SELECT bytes FROM storage WHERE bucket = ? AND path = ?");
                 read.Bind(1, sourceBucket).Bind(2, sourcePath);
                 if (!read.Step()) return ReplyError(res, 404, 1047, "NotFound", "No such copy source");
@@ -394,7 +497,7 @@ struct LocalBackendServer::Impl {
             const std::string bucket = req.matches[1], path = req.matches[2];
             if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                 return ReplyError(res, 401, 1300, "InvalidSecretKey", "Deletions need the title secret");
-            if (!Engine::FileUtil::IsSafeRelativePath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
+            if (!IsBucketPath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
             std::lock_guard lock(db->lock());
             db->SetDurable(true);
             db->Prepare("DELETE FROM storage WHERE bucket = ? AND path = ?").Bind(1, bucket).Bind(2, path).Run();
@@ -488,6 +591,12 @@ bool LocalBackendServer::Start(std::string* error) {
     // at once, the kernel drops the rest half-open and their requests fail unanswered. The queue
     // is made as long as the system allows.
     if (listening >= 0) ::listen(listening, SOMAXCONN);
+    ConnectionLimits limits;
+    limits.headerDeadlineSeconds = o.headerDeadlineSeconds;
+    limits.idleSeconds = o.idleConnectionSeconds;
+    limits.maxConnections = o.maxConnections;
+    limits.workers = o.workerThreads;
+    m_impl->http.StartConnections(limits);
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->http.listen_after_bind(); });
     // Stop() only reaches a server that is already in its accept loop.
     for (int i = 0; i < 2000 && !m_impl->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -499,6 +608,7 @@ void LocalBackendServer::Stop() {
     if (!m_impl->thread.joinable()) return;
     m_impl->http.stop();
     m_impl->thread.join();
+    m_impl->http.StopConnections();
 }
 
 int LocalBackendServer::port() const { return m_impl->port; }

@@ -52,6 +52,13 @@ struct ServerOptions {
     std::size_t maxCollectBodyBytes = 1024u * 1024u;    // larger collector posts are refused
     std::size_t maxCollectedBytesPerDay = 16u * 1024u * 1024u;   // what one player may post to the collectors in a (UTC) day
     double ticketLifetimeHours = 24.0;
+    // Connections: a request's headers must all arrive within headerDeadlineSeconds of its first
+    // byte; a connection without a request is closed after idleConnectionSeconds (it holds no
+    // worker meanwhile); at most maxConnections are open; workerThreads answer requests.
+    double headerDeadlineSeconds = 5.0;
+    double idleConnectionSeconds = 10.0;
+    std::size_t maxConnections = 2048;
+    int workerThreads = 16;
     SimulatedStore simulatedStore = SimulatedStore::Disabled;
     // Commits that acknowledge a purchase, a grant or a save (every server call; the client calls
     // that save, spend or run a cloud function) always wait for the disk; true makes every other
@@ -64,7 +71,8 @@ struct ServerOptions {
 // The local backend: the client and server calls of the game's backend over
 // HTTP (cpp-httplib), stored in SQLite, plus a content bucket and analytics
 // collectors. Start() listens on its own threads; calls are served one at a
-// time against the database. Thread-safe.
+// time against the database. Thread-safe. Credentials and a route's size limit are checked
+// from a request's headers, before any of its body is read.
 //
 // Faults are set in-process (SetFault, ReplaceFaults), from the options, or over HTTP by the
 // server call "SetFaults" ({"Faults": {...}} as ParseFaults reads it), behind the title secret

@@ -127,8 +127,9 @@ nlohmann::json GrantItemsToUser(CallContext& c) {
 nlohmann::json AddUserVirtualCurrency(CallContext& c) {
     const auto id = TargetPlayer(c);
     const auto code = TextOf(c.request, "VirtualCurrency");
-    const auto amount = IntOf(c.request, "Amount").value_or(0);
-    if (code.size() != 2 || amount < 0) throw ApiError::InvalidParams("A two-letter VirtualCurrency and a non-negative Amount");
+    const auto given = IntOf(c.request, "Amount");
+    if (code.size() != 2 || !given || *given < 0) throw ApiError::InvalidParams("A two-letter VirtualCurrency and a non-negative Amount");
+    const auto amount = *given;
     Database::Transaction transaction(c.db);
     auto read = c.db.Prepare("SELECT amount FROM currencies WHERE player_id = ? AND code = ?");
     read.Bind(1, id).Bind(2, code);
@@ -145,6 +146,7 @@ nlohmann::json AddUserVirtualCurrency(CallContext& c) {
 nlohmann::json IncrementPlayerStatisticVersion(CallContext& c) {
     const auto name = TextOf(c.request, "StatisticName");
     if (name.empty()) throw ApiError::InvalidParams("StatisticName is required");
+    if (!IsStatisticName(name)) throw ApiError::InvalidParams("A StatisticName is a letter, then letters, digits or underscores (at most 64)");
     auto s = c.db.Prepare("INSERT INTO statistic_versions(name, version) VALUES(?, 1) ON CONFLICT(name) DO UPDATE SET version = version + 1");
     s.Bind(1, name).Run();
     auto read = c.db.Prepare("SELECT version FROM statistic_versions WHERE name = ?");

@@ -94,7 +94,12 @@ inline constexpr const char* kMaximumStatisticKey = "StatisticMaximum";
 inline constexpr const char* kServerOwnedStatisticsKey = "ServerOwnedStatistics";
 std::int64_t MaximumBalance(Database& db);
 std::int64_t MaximumStatistic(Database& db);
-bool IsServerOwnedStatistic(Database& db, const std::string& name);
+bool IsServerOwnedStatistic(Database& db, const std::string& name);   // also a name that differs from one only by case
+// A statistic name as the title uses them: an ASCII letter, then up to 63 ASCII letters, digits
+// or underscores (no spaces, controls or look-alike letters of other scripts).
+bool IsStatisticName(const std::string& name);
+// A bucket object's path: relative, without "..", a NUL or a backslash.
+bool IsBucketPath(const std::string& path);
 
 // JSON text from a request or from storage, parsed within the engine's nesting limit (so that
 // nothing recursive ever walks a document nested deeper); a discarded value when the text is not

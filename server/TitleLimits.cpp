@@ -2,9 +2,11 @@
 // only the server writes.
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <limits>
 
+#include "engine/platform/FileUtil.h"
 #include "engine/platform/Log.h"
 #include "server/ServerContext.h"
 
@@ -56,12 +58,32 @@ std::int64_t MaximumStatistic(Database& db) {
     return MaximumOf(db, kMaximumStatisticKey, warned);
 }
 
+bool IsStatisticName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    const auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (!letter(static_cast<unsigned char>(name.front()))) return false;
+    return std::all_of(name.begin(), name.end(), [&](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return letter(u) || (u >= '0' && u <= '9') || u == '_';
+    });
+}
+
+bool IsBucketPath(const std::string& path) {
+    return Engine::FileUtil::IsSafeRelativePath(path) && path.find('\\') == std::string::npos;
+}
+
 bool IsServerOwnedStatistic(Database& db, const std::string& name) {
-    if (std::any_of(std::begin(kPvpStandings), std::end(kPvpStandings), [&](const char* owned) { return name == owned; })) return true;
+    // Compared without case: "ranking" next to "Ranking" would pass for the server's own on a board.
+    const auto same = [&](std::string_view owned) {
+        return owned.size() == name.size() && std::equal(owned.begin(), owned.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    if (std::any_of(std::begin(kPvpStandings), std::end(kPvpStandings), [&](const char* owned) { return same(owned); })) return true;
     if (const auto extra = InternalValue(db, "LiveOpsExtraGameData")) {
         const auto data = ParseBounded(*extra);
         for (const char* entry : kRankingNameEntries)
-            if (data.is_object() && data.contains(entry) && data[entry].is_string() && data[entry].get<std::string>() == name) return true;
+            if (data.is_object() && data.contains(entry) && data[entry].is_string() && same(data[entry].get<std::string>())) return true;
     }
     if (const auto listed = InternalValue(db, kServerOwnedStatisticsKey)) {
         const auto names = ParseBounded(*listed);
@@ -70,7 +92,7 @@ bool IsServerOwnedStatistic(Database& db, const std::string& name) {
             WarnOnce(warned, std::string("The title's internal data \"") + kServerOwnedStatisticsKey + "\" is not a list of names; it is ignored");
             return false;
         }
-        return std::any_of(names.begin(), names.end(), [&](const nlohmann::json& owned) { return owned.is_string() && owned.get<std::string>() == name; });
+        return std::any_of(names.begin(), names.end(), [&](const nlohmann::json& owned) { return owned.is_string() && same(owned.get<std::string>()); });
     }
     return false;
 }

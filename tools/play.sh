@@ -2,8 +2,9 @@
 # Installs what is missing, builds the game and runs it on its embedded defaults: in a window
 # when there is a display, otherwise it says how to run it headless.
 # Arguments are passed to the game (for example: --headless --frames 600 --screenshot shot.png).
-# The build (build/release) makes only the game's executable, optimised, without the tests,
-# the benchmarks or the battle core's profile training. ZEPH_JOBS sets how many compiles run at
+# The build (build/release) makes only the game's executable, a production build (no debug panel,
+# console or debug options), optimised, without the tests, the benchmarks or the battle core's
+# profile training. ZEPH_JOBS sets how many compiles run at
 # once (default: the cores, fewer when the free memory is short, tools/build-jobs.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,7 +18,7 @@ echo "== configure $build"
 # Warnings and errors of the configure step are shown; its progress lines are not.
 if ! cmake -S "$root" -B "$build" -G Ninja --log-level=WARNING -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DZEPH_BUILD_TESTS=OFF -DZEPH_BUILD_BENCH=OFF \
-      -DZEPH_PROFILE_FEEDBACK=OFF "${launcher[@]}"; then
+      -DZEPH_PROFILE_FEEDBACK=OFF -DZEPH_PRODUCTION_BUILD=ON "${launcher[@]}"; then
   echo "play.sh: the configure step failed; the lines above say why" >&2
   exit 1
 fi

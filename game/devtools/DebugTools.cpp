@@ -263,6 +263,10 @@ void AddSaveOptions() {
     VuDebugger::AddGeneralButton(kSave, "Clear Save", VuDebugButtonAction([] {
                                      if (auto profile = PlayerInfo::Get()) profile->RestartGame(true);
                                  }));
+    // The repairs of saves written by older versions, on the loaded profile (no load runs them).
+    VuDebugger::AddGeneralButton(kSave, "Repair Older Save", VuDebugButtonAction([] {
+                                     if (auto profile = PlayerInfo::Get()) profile->RepairOlderSave();
+                                 }));
     VuDebugger::AddGeneralButton(kSave, "Break Save", VuDebugButtonAction([] {
                                      auto save = VuSaveSystem::instance();
                                      if (!save) return;

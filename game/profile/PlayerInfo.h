@@ -143,7 +143,7 @@ public:
     void RestoreIAPsFromReset(VuLoadingContext& context, bool createMailLetter);
     static std::vector<ItemReceipt> ReadSavedReceipts(const VuLoadingContext& context);   // the save's purchase receipts
 
-    // ---- repairs of saves written by older versions (run by the loads of formats 60 and 50) ----
+    // ---- repairs of saves written by older versions (run after a load on request; no load runs them) ----
     // Each one is complete alone; the tasks wait for the module they read, at most
     // REPAIR_WAIT_SECONDS of real time, and give up with a warning.
     static constexpr float REPAIR_WAIT_SECONDS = 60.0f;

@@ -1,5 +1,6 @@
 // Older save formats: the loads of formats 60 and 50, and the beta formats that are cleared
-// with compensation. The compensation is granted after the clearing pass has loaded.
+// with compensation. The compensation is granted after the clearing pass has loaded. No load
+// runs the repairs of older saves (PlayerInfoRepairs.cpp): they would rename a player's decks.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -67,7 +68,6 @@ void PlayerInfo::Load060(VuLoadingContext& context) {
     if (context.loadResult != VuLoadingContext::LoadResult::Successful) return;
     if (ClearSaveIfTutorialIncomplete(context)) return;
     GiveMissingContentLock("tut_challenge_lock");
-    RepairOlderSave();
 }
 
 bool PlayerInfo::ClearSaveIfTutorialIncomplete(VuLoadingContext& context) {
@@ -90,7 +90,6 @@ void PlayerInfo::Load050(VuLoadingContext& context) {
     } else {
         VuLogger::Log("Serialization", "[PlayerInfo] The player has not completed the paragon tutorial");
     }
-    RepairOlderSave();
 }
 
 void PlayerInfo::LoadAndClearBetaSave050(VuLoadingContext& context) {

@@ -1,8 +1,8 @@
 // Repairs of saves written by older versions of the game: content locks that earlier grants
 // did not open, deck slots of the levels reached, deck order and names, the calendar seen,
 // fragments kept for pools that became finite, and the paragons and shards of real-money
-// bundles. The loads of formats 60 and 50 run them once; the next save is written in the
-// current format, so they never run again for that player.
+// bundles. Each is complete alone and can be run after a load; no load runs them (the deck
+// renaming would replace a player's own deck names): the debug option "Repair Older Save" does.
 #include <algorithm>
 #include <functional>
 #include <map>

@@ -91,6 +91,7 @@ Engine::Routine PlayerInfo::RestorePurchasesWhenReady(std::optional<std::vector<
             const auto tags = purchases->FindPurchaseItemTags(receipt.itemID);
             if (!tags) {
                 VuLogger::LogErrorFormat("Serialization", "Trying to restore player's purchased item {0} but could not find a purchase item", receipt.itemID);
+                purchases->RecordRestoredReceipt(receipt);   // nothing to grant, but the new save knows the purchase
                 continue;
             }
             if (std::find(tags->begin(), tags->end(), "DoNotRestore") != tags->end()) {

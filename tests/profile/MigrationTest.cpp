@@ -173,7 +173,8 @@ TEST_F(MigrationTest, AClearedEarlyBetaSaveRestoresItsPurchasesAndThenSendsTheCl
     StartFrom(WithReceipts(OlderSave("17")));
     for (int i = 0; i < 10 && mailbox.letters.empty(); ++i) Step();
     EXPECT_EQ(purchases.given, std::vector<std::string>{"gems_big"});
-    EXPECT_EQ(purchases.recorded, std::vector<std::string>{"inst-1"}) << "a receipt without a purchase item is not recorded";
+    EXPECT_EQ(purchases.recorded, (std::vector<std::string>{"inst-1", "inst-2"})) << "a receipt without a purchase item is still recorded";
+    EXPECT_TRUE(Logged("Trying to restore player's purchased item retired_pack but could not find a purchase item"));
     EXPECT_TRUE(Logged("Skipped a saved purchase receipt without an item id"));
     ASSERT_EQ(mailbox.letters.size(), 1u);
     EXPECT_EQ(mailbox.letters[0].title, "save_cleared_title");

@@ -168,13 +168,21 @@ private:
     std::shared_ptr<Hexling::Core::Localization::ILocalizer> m_previousLocalizer;
 };
 
-TEST_F(RepairsTest, TheLoadsOfOlderFormatsRepairTheProfileAndTheCurrentFormatIsLeftAsItIs) {
+// No load runs the repairs: a save of format 60 or 50 loads with the player's own deck names,
+// order and equipped decks. Run after the load (as the debug option does), the repairs rename
+// the decks in order without losing the deck whose old name is a new name.
+TEST_F(RepairsTest, TheLoadsOfOlderFormatsKeepTheDecksAndTheRepairsRunOnlyWhenAskedFor) {
     using Listed = std::vector<std::pair<std::string, int>>;
     for (const char* format : {"60", "50"}) {
         SCOPED_TRACE(format);
         auto& player = StartFrom(Save(format));
         ASSERT_FALSE(player.isLoadingSave);
-        // Renamed in order without losing the deck whose old name is a new name, indexed anew.
+        EXPECT_EQ(Decks(player), (Listed{{"Cats/Cats", 7}, {"DECK 1/DECK 1", 3}, {"Dogs/Dogs", 5}}));
+        EXPECT_EQ(player.currentDeckInUse, std::optional<std::string>("DECK 1"));
+        EXPECT_EQ(player.currentDefendDeckInUse, std::optional<std::string>("DECK 1"));
+        EXPECT_FALSE(player.hasSeenCalendar);
+
+        player.RepairOlderSave();
         EXPECT_EQ(Decks(player), (Listed{{"DECK 1/DECK 1", 0}, {"DECK 2/DECK 2", 1}, {"DECK 3/DECK 3", 2}}));
         EXPECT_EQ(player.GetDeck("DECK 1")->cards.size(), 1u) << "the first deck keeps its cards under its new name";
         EXPECT_EQ(player.currentDeckInUse, std::optional<std::string>("DECK 2")) << "the equipped deck is the copy of the old one";

@@ -63,7 +63,7 @@ TEST_F(RestorePurchasesTest, OnlyVerifiedReceiptsAreGranted) {
     ASSERT_TRUE(Restore({{"gems_big", "genuine-1"}, {"gems_big", "forged-2"}, {"starter_pack", "genuine-3"}, {"unknown", "genuine-4"}},
                         calledBack));
     EXPECT_EQ(purchases.given, std::vector<std::string>{"gems_big"}) << "the forged receipt grants nothing";
-    EXPECT_EQ(purchases.recorded, (std::vector<std::string>{"gems_big", "starter_pack"}));
+    EXPECT_EQ(purchases.recorded, (std::vector<std::string>{"gems_big", "starter_pack", "unknown"})) << "a receipt without a purchase item is still recorded";
     EXPECT_TRUE(Logged("Skipping purchased item starter_pack because it is marked as DoNotRestore"));
     EXPECT_TRUE(Logged("Trying to restore player's purchased item unknown but could not find a purchase item"));
     EXPECT_EQ(purchases.storeRestores, 1);

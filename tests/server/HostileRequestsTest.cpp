@@ -153,6 +153,63 @@ TEST_F(HostileRequests, StatisticsTheServerKeepsAreRefusedFromClientCalls) {
     EXPECT_EQ(Statistic(alice, "Score"), 3);
 }
 
+// Input that only looks like what the title uses: statistic names that differ from one the
+// server keeps by case, a space, a NUL or full-width letters; a grant without an amount; a
+// bucket path with a backslash for a separator. Each is refused and nothing is stored.
+TEST_F(HostileRequests, LooseInputIsRefusedAndNothingIsStored) {
+    auto [alice, ticket] = SignIn("alice");
+    const std::string nul("Rank\0ing", 8);
+    const struct {
+        const char* what;
+        std::string name;
+        int status;
+    } names[] = {
+        {"another case", "ranking", 403},
+        {"all capitals", "LEAGUE", 403},
+        {"a trailing space", "Ranking ", 400},
+        {"a space inside", "League Wins", 400},
+        {"a NUL", nul, 400},
+        {"full-width letters", "\xef\xbc\xb2\xef\xbd\x81\xef\xbd\x8e\xef\xbd\x8b", 400},   // "Ｒａｎｋ"
+        {"a leading digit", "1Ranking", 400},
+        {"too long", std::string(65, 'a'), 400},
+    };
+    for (const auto& c : names) {
+        SCOPED_TRACE(c.what);
+        const auto refused = ClientCall("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", c.name}, {"Value", 5}}}}}, ticket);
+        EXPECT_EQ(refused["code"], c.status) << refused.dump();
+        EXPECT_FALSE(Statistic(alice, c.name).has_value());
+        if (c.status == 400) {
+            EXPECT_EQ(ServerCall("IncrementPlayerStatisticVersion", {{"StatisticName", c.name}})["code"], 400);
+        }
+    }
+    EXPECT_EQ(ClientCall("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "Score_2"}, {"Value", 3}}}}}, ticket)["code"], 200);
+    EXPECT_EQ(Statistic(alice, "Score_2"), 3);
+
+    for (const auto& amount : {nlohmann::json(nullptr), nlohmann::json("5"), nlohmann::json(-1)}) {
+        SCOPED_TRACE(amount.dump());
+        const auto refused = ServerCall("AddUserVirtualCurrency", {{"PlayFabId", alice}, {"VirtualCurrency", "SC"}, {"Amount", amount}});
+        EXPECT_EQ(refused["code"], 400) << refused.dump();
+    }
+    EXPECT_EQ(ServerCall("AddUserVirtualCurrency", {{"PlayFabId", alice}, {"VirtualCurrency", "SC"}})["code"], 400) << "no Amount at all";
+    EXPECT_EQ(Balance(alice, "SC"), 0);
+
+    httplib::Client http("127.0.0.1", server().port());
+    http.set_url_encode(false);
+    const httplib::Headers withSecret{{"X-SecretKey", kSecret}};
+    for (const char* path : {"/storage/content/GAME\\evil.txt", "/storage/content/GAME%5Cevil.txt", "/storage/content/%5Cevil.txt"}) {
+        SCOPED_TRACE(path);
+        const auto put = http.Put(path, withSecret, "bytes", "application/octet-stream");
+        ASSERT_TRUE(put);
+        EXPECT_EQ(put->status, 400) << put->body;
+        const auto get = http.Get(path);
+        ASSERT_TRUE(get);
+        EXPECT_EQ(get->status, 400);
+    }
+    const auto listing = http.Get("/storage/content?prefix=GAME", withSecret);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->body.find("evil"), std::string::npos) << listing->body;
+}
+
 TEST_F(HostileRequests, BalancesAndStatisticsStopAtTheTitlesMaximum) {
     const auto [alice, ticket] = SignIn("alice");
     const std::string player = alice, session = ticket;   // for the lambdas below
