@@ -52,6 +52,7 @@ namespace {
 constexpr const char* kPopupLayer = "ui://Fullscreen/Popups.layer";
 constexpr const char* kOverlayLayer = "ui://Fullscreen/Overlays.layer";
 constexpr const char* kDuelLoadingScreen = "ui_duel_loading_screen";
+constexpr const char* kParticleSystem = "ui_particle_system";
 
 bool TuningBool(const char* key) {
     auto table = VuStaticVariables::instance();
@@ -108,7 +109,7 @@ Engine::Routine MainScene::StartUp() {
     SpawnScreen("ui_main_base_screen");
     SpawnScreen("ui_main_menu_screen");
     if (auto table = VuStaticVariables::instance()) distractionScreenIDs = table->GetStringList("distractionScreens").value_or(std::vector<std::string>{});
-    if (!IsOpen("ui_particle_system")) SpawnScreen("ui_particle_system");
+    if (!IsOpen(kParticleSystem)) SpawnScreen(kParticleSystem);
 
     auto profile = PlayerInfo::Get();
     if (profile && !profile->IsContentUnlocked("Frontend", true)) {
@@ -225,7 +226,10 @@ bool MainScene::isMainSceneOpenWithoutDistractions() {
     if (!manager || !manager->IsIDSpawned("ui_main_menu_screen") || manager->IsIDSpawned(kDuelLoadingScreen)) return false;
     auto* popups = LayerAt(kPopupLayer);
     auto* overlays = LayerAt(kOverlayLayer);
-    if (popups == nullptr || overlays == nullptr || popups->hasEntities() || overlays->hasEntities()) return false;
+    if (popups == nullptr || overlays == nullptr || popups->hasEntities()) return false;
+    // The earned-currency particles live on the overlays for the whole scene: no distraction.
+    for (auto* entity : overlays->entities())
+        if (entity && entity->entityData.id != kParticleSystem) return false;
     return std::none_of(distractionScreenIDs.begin(), distractionScreenIDs.end(),
                         [&](const std::string& id) { return manager->IsIDSpawned(id); });
 }
