@@ -155,6 +155,8 @@ TEST_F(CampaignFlowTest, TheMapsPromotionTileShowsTheShippedBoxLockedThenOpensIt
     ASSERT_NE(ui().Find(tile), nullptr) << "the tile made from the screen's template";
     auto* entry = ui().Find(tile)->GetComponent<Zeph::BoxPromotionEntry>();
     ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->canvasGroup.Get(), nullptr);
+    ASSERT_NE(entry->button.Get(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return entry->canvasGroup.Get()->alpha > 0.99f; }, 120)) << "shown once its box art is in";
     ASSERT_NE(entry->shopItem, nullptr);
     EXPECT_EQ(entry->shopItem->id(), "gacha_premium_1") << "the map's first promotion";

@@ -12,6 +12,7 @@
 #include "core/base/HexlingConstants.h"
 #include "devtools/DebugTools.h"
 #include "ui/debug/VuDebugger.h"
+#include "frontend/FrontendText.h"
 #include "frontend/launch/MainLoadingScreen.h"
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainScene.h"
@@ -325,8 +326,8 @@ TEST_F(BaseScreenTest, TheEventBadgeOpensTheRunningEventsNotice) {
     ASSERT_TRUE(dialogHandle);
     auto* dialog = dynamic_cast<Pemble::Unity::UI::VuUISimpleOkay*>(dialogHandle->entity());
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->titleLabel.text(), "Upgrade week!");
-    EXPECT_EQ(dialog->descriptionLabel.text(), "While the event runs, you earn twice the upgrade shards.");
+    EXPECT_EQ(dialog->titleLabel.text(), Zeph::FrontendText::Localize("event_popup_title_bonus_upgrade_boost_name"));
+    EXPECT_EQ(dialog->descriptionLabel.text(), Zeph::FrontendText::Localize("event_popup_desc_bonus_upgrade_boost_name"));
     dialog->okayButton->onClick.Invoke();
     Step();
     EXPECT_FALSE(manager->IsIDSpawned("ui_simple_okay_popup"));

@@ -54,6 +54,15 @@ constexpr const char* kOverlayLayer = "ui://Fullscreen/Overlays.layer";
 constexpr const char* kDuelLoadingScreen = "ui_duel_loading_screen";
 constexpr const char* kParticleSystem = "ui_particle_system";
 
+// Whether an overlay is up; the earned-currency particles live on the overlays for the whole
+// scene and count as none.
+bool OverlaysBusy(const Pemble::Unity::UI::VuUILayer* overlays) {
+    if (overlays == nullptr || !overlays->hasEntities()) return false;
+    for (auto* entity : overlays->entities())
+        if (entity && entity->id() != kParticleSystem) return true;
+    return false;
+}
+
 bool TuningBool(const char* key) {
     auto table = VuStaticVariables::instance();
     return table && table->GetBool(key);
@@ -196,7 +205,7 @@ void MainScene::PumpDelayedPopups() {
         return;
     }
     auto* overlays = overlayLayer();
-    if ((overlays != nullptr && overlays->hasEntities()) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
+    if (OverlaysBusy(overlays) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
     // A tutorial step that holds or awaits the foreground goes first: the popup waits for it.
     auto sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
     if (sequences && sequences->isControllerInOrReadyForForeground()) return;   // paused
@@ -226,10 +235,7 @@ bool MainScene::isMainSceneOpenWithoutDistractions() {
     if (!manager || !manager->IsIDSpawned("ui_main_menu_screen") || manager->IsIDSpawned(kDuelLoadingScreen)) return false;
     auto* popups = LayerAt(kPopupLayer);
     auto* overlays = LayerAt(kOverlayLayer);
-    if (popups == nullptr || overlays == nullptr || popups->hasEntities()) return false;
-    // The earned-currency particles live on the overlays for the whole scene: no distraction.
-    for (auto* entity : overlays->entities())
-        if (entity && entity->entityData.id != kParticleSystem) return false;
+    if (popups == nullptr || overlays == nullptr || popups->hasEntities() || OverlaysBusy(overlays)) return false;
     return std::none_of(distractionScreenIDs.begin(), distractionScreenIDs.end(),
                         [&](const std::string& id) { return manager->IsIDSpawned(id); });
 }
