@@ -21,7 +21,7 @@ widget = obj("ui_player_widget", rect((0, 0), (1, 1)), [
         "nameChangeButton": "NameChange"}}], [
     obj("Avatar", rect((0, 0.5), (0, 0.5), (120, 120), (75, 0)), [img("par_whiskerton_icon@Art/Portraits/Paragons", extra={"preserveAspect": True})]),
     obj("Level", rect((0, 0), (0, 0), (56, 56), (125, 30)), [img("button_primary" + W, typ=1)], [obj("Text", rect((0, 0), (1, 1)), [txt("1", 28)])]),
-    obj("Name", rect((0, 0.45), (1, 1), (-170, -10), (75, 0)), [txt("Player", 34, "#4a3426ff", 3)]),
+    obj("Name", rect((0, 0.45), (1, 1), (-280, -10), (20, 0)), [txt("Player", 28, "#4a3426ff", 3)]),
     obj("Experience", rect((0, 0.12), (1, 0.4), (-180, 0), (80, 0)), [kit.img("bar_back" + W, None, 1, True),
                                                                        {"type": "Pemble.Unity.UI.OnButtonHeld", "fields": {}}], [
         obj("Fill", rect((0, 0), (1, 1), (-6, -6)), [img("bar_fill" + W, typ=3, extra={"fillMethod": 0, "fillAmount": 0.0})])]),
