@@ -13,7 +13,6 @@
 #include "core/text/VuTextTags.h"
 #include "frontend/mainscene/MainScene.h"
 #include "pvp/operations/PlayFabControl.h"
-#include "pvp/ui/LeaderboardTab.h"
 #include "profile/ChallengePrice.h"
 #include "shop/ads/AdWatchControl.h"
 #include "rewards/ui/RewardWidget.h"
@@ -74,30 +73,6 @@ protected:
         return Zeph::UiTools::Instantiate(path, parent, "test");
     }
 };
-
-// The challenges view's switch leads to the league's top 100 in the ladder's place, built once
-// with the wait popup held until it is done, and back to the ladder.
-TEST_F(PvpScreens, TheChallengesViewSwitchesToTheTopHundredAndBack) {
-    ASSERT_NO_FATAL_FAILURE(DrawOffscreen());
-    ASSERT_NO_FATAL_FAILURE(OpenVersus());
-    ASSERT_NE(OpenChallenges(), nullptr) << Clickable();
-    const std::string view = std::string(kVersus) + "/Main/ChallengeView";
-    auto* board = ui().Find(view)->GetComponent<Zeph::LeaderboardTab>();
-    ASSERT_NE(board, nullptr) << "the challenges view hosts the leaderboard tab";
-    EXPECT_TRUE(ui().Find(view + "/Ladder")->activeSelf());
-    EXPECT_FALSE(ui().Find(view + "/Top")->activeSelf());
-    EXPECT_FALSE(board->leaderboardLoaded) << "built only when asked for";
-    ASSERT_TRUE(Press(view + "/ToTop")) << Clickable();
-    EXPECT_TRUE(ui().Find(view + "/Top")->activeSelf());
-    EXPECT_FALSE(ui().Find(view + "/Ladder")->activeSelf());
-    ASSERT_TRUE(Until([&] { return board->leaderboardLoaded; })) << "the top 100 built";
-    EXPECT_GT(board->rowsAdded, 0) << "the seeded players";
-    EXPECT_FALSE(board->waitHandle && board->waitHandle->isAlive()) << "the wait popup went with the build";
-    Picture("ui_versus_screen_top100");
-    ASSERT_TRUE(Press(view + "/ToLadder")) << Clickable();
-    EXPECT_TRUE(ui().Find(view + "/Ladder")->activeSelf());
-    EXPECT_FALSE(ui().Find(view + "/Top")->activeSelf());
-}
 
 TEST_F(PvpScreens, TheChallengesTabListsThePlayersAboveAndARowOpensAChallengeThatStartsAChallengeBattle) {
     ASSERT_NO_FATAL_FAILURE(DrawOffscreen());

@@ -398,30 +398,16 @@ screen = obj("ui_versus_screen", rect((0, 0), (1, 1)), [
                 label_button("RankRewards", rect((1, 0.5), (1, 0.5), (280, 96), (-150, 0)), "versus_rank_rewards", "Rank rewards", "button_secondary" + W, 28,
                              M + "SeasonView/Buttons/RankRewards")])], active=False),
         obj("ChallengeTab", rect((0, 0), (0, 0)), [{"type": "Zeph.ChallengeTab", "fields": {
-            "myLeaderboardEntry": M + "ChallengeView/Ladder/Own", "leaderboardEntry": "UI/Versus/LadderEntry", "challengeContent": M + "ChallengeView/Ladder/List/Viewport/Content",
-            "numberOneObj": M + "ChallengeView/Ladder/NumberOne", "statusLabel": M + "ChallengeView/Ladder/Status", "refreshButton": M + "ChallengeView/Ladder/Refresh"}}]),
-        # The challenges view: the ladder, or (through its switch) the league's top 100.
-        obj("ChallengeView", rect((0.5, 1), (0.5, 1), (940, 990), (0, -750), (0.5, 1)), [img("panel_dark" + W, typ=1),
-            {"type": "Zeph.LeaderboardTab", "fields": {
-                "leaderboardEntry": "UI/Versus/LeaderboardEntry", "leaderboardView": M + "ChallengeView/Top", "myLeaderboardEntry": M + "ChallengeView/Top/Own",
-                "leaderboardContent": M + "ChallengeView/Top/List/Viewport/Content", "leaderboardRewardEntry": "UI/Versus/LeaderboardRewardHeader",
-                "challengeView": M + "ChallengeView/Ladder", "challengeLabel": M + "ChallengeView/ToLadder/Label", "top100Label": M + "ChallengeView/ToTop/Label",
-                "ChallengeButton": M + "ChallengeView/ToLadder", "LeaderboardButton": M + "ChallengeView/ToTop"}}], [
-            obj("Ladder", rect((0, 0), (1, 1)), [], [
-                obj("Heading", rect((0, 1), (1, 1), (-280, 70), (-120, -50)), ltxt("challenge_heading", "Challenge the players above you", 30, "#ffd95aff", bold=True)),
-                obj("Timer", rect((0, 1), (1, 1), (-40, 44), (0, -105)), [txt("", 26, "#e8e0ffff", 4)]),
-                row_node("Own", rect((0, 1), (1, 1), (-40, 70), (0, -170)), M + "ChallengeView/Ladder/Own/", 70),
-                scroll_list("List", rect((0, 0), (1, 1), (-40, -360), (0, -40)), prefix=M + "ChallengeView/Ladder/"),
-                obj("NumberOne", rect((0.5, 0.5), (0.5, 0.5), (800, 160), (0, -20)), ltxt("challenge_number_one", "Nobody is above you: you are number one!", 32, "#ffd95aff", bold=True), active=False),
-                obj("Status", rect((0.5, 0.5), (0.5, 0.5), (800, 160), (0, -20)), [txt("", 30, "#ffffffff", 4, True)], active=False),
-                label_button("Refresh", rect((0.5, 0), (0.5, 0), (340, 90), (0, 70)), "challenge_refresh", "Refresh", "button_secondary" + W, 28, M + "ChallengeView/Ladder/Refresh")]),
-            obj("Top", rect((0, 0), (1, 1)), [], [
-                obj("Heading", rect((0, 1), (1, 1), (-280, 70), (-120, -50)), ltxt("leaderboard_title", "Leaderboard", 34, "#ffd95aff", bold=True)),
-                row_node("Own", rect((0, 1), (1, 1), (-40, 70), (0, -130)), M + "ChallengeView/Top/Own/", 70),
-                scroll_list("List", rect((0, 0), (1, 1), (-40, -200), (0, -80)), prefix=M + "ChallengeView/Top/")], active=False),
-            # The switch, at the view's top right: to the top 100, or back to the ladder.
-            label_button("ToTop", rect((1, 1), (1, 1), (230, 70), (-130, -50)), "leaderboard_tab_top100", "Top 100", "button_secondary" + W, 26, M + "ChallengeView/ToTop"),
-            label_button("ToLadder", rect((1, 1), (1, 1), (230, 70), (-130, -50)), "leaderboard_tab_ladder", "Challenges", "button_secondary" + W, 26, M + "ChallengeView/ToLadder", active=False)],
+            "myLeaderboardEntry": M + "ChallengeView/Own", "leaderboardEntry": "UI/Versus/LadderEntry", "challengeContent": M + "ChallengeView/List/Viewport/Content",
+            "numberOneObj": M + "ChallengeView/NumberOne", "statusLabel": M + "ChallengeView/Status", "refreshButton": M + "ChallengeView/Refresh"}}]),
+        obj("ChallengeView", rect((0.5, 1), (0.5, 1), (940, 990), (0, -750), (0.5, 1)), [img("panel_dark" + W, typ=1)], [
+            obj("Heading", rect((0, 1), (1, 1), (-40, 70), (0, -50)), ltxt("challenge_heading", "Challenge the players above you", 34, "#ffd95aff", bold=True)),
+            obj("Timer", rect((0, 1), (1, 1), (-40, 44), (0, -105)), [txt("", 26, "#e8e0ffff", 4)]),
+            row_node("Own", rect((0, 1), (1, 1), (-40, 70), (0, -170)), M + "ChallengeView/Own/", 70),
+            scroll_list("List", rect((0, 0), (1, 1), (-40, -360), (0, -40)), prefix=M + "ChallengeView/"),
+            obj("NumberOne", rect((0.5, 0.5), (0.5, 0.5), (800, 160), (0, -20)), ltxt("challenge_number_one", "Nobody is above you: you are number one!", 32, "#ffd95aff", bold=True), active=False),
+            obj("Status", rect((0.5, 0.5), (0.5, 0.5), (800, 160), (0, -20)), [txt("", 30, "#ffffffff", 4, True)], active=False),
+            label_button("Refresh", rect((0.5, 0), (0.5, 0), (340, 90), (0, 70)), "challenge_refresh", "Refresh", "button_secondary" + W, 28, M + "ChallengeView/Refresh")],
             active=False),
     ]),
     obj("Ticker", rect((0, 1), (1, 1), (0, 64), (0, -366)), [img(color="#2a1a40e0", raycast=True), button("Ticker"), safe_offset(1)], [
