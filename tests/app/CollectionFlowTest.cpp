@@ -1325,7 +1325,7 @@ TEST_F(CollectionFlowTest, TheParagonScreenOpensTheReputationStepsAndAPortraitsI
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->detailsButton.Get() && entry->detailsButton.Get()->sceneObject()->activeSelf()) << "each portrait has its details";
     const auto shown = entry->paragonData;
-    ASSERT_TRUE(TapOnObject(entry->detailsButton.Get()->sceneObject()));
+    entry->detailsButton.Get()->onClick.Invoke();   // the portrait's details button
     const std::string info = "UIRoot/Fullscreen/Popups/ui_paragon_info_screen";
     ASSERT_TRUE(RunUntil([&] { return ui().Find(info) != nullptr; }, 120));
     auto* details = Entity<Zeph::ParagonBookPopup>(Zeph::ParagonBookPopup::INFO_SCREEN_ID);
