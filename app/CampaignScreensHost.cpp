@@ -26,6 +26,7 @@ class MainSceneForCampaign final : public ICampaignMainScene {
 public:
     bool GoPVE(bool isSilent) override { return MainScene::GoPVE(isSilent); }
     void ViewMediaScreen() override { MainScene::ViewMediaScreen(); }
+    void ViewDeckOptions() override { MainScene::ViewDeckOptions(); }
     void GoCampaignScreen(const std::optional<std::string>& mapID) override { MainScene::GoCampaignScreen(mapID); }
     // The menu comes back when the base screen is there and no other screen of the menu's
     // category ("MainMenuScreen") is open.

@@ -224,13 +224,6 @@ void BattleTemplates::Register() {
         .With(Engine::SpriteField("awayTeamBG", &TeamSkillPopup::awayTeamBG))
         .With(Reference("animeLines", &TeamSkillPopup::animeLines))
         .With(Member("UVSpeed", &TeamSkillPopup::UVSpeed));
-    ComponentTypes::Register<TeamSkillCardEntry>("TeamSkillCardEntry")
-        .With(Member("notLastWidth", &TeamSkillCardEntry::notLastWidth))
-        .With(Member("lastWidth", &TeamSkillCardEntry::lastWidth))
-        .With(Reference("layoutElement", &TeamSkillCardEntry::layoutElement))
-        .With(Reference("animator", &TeamSkillCardEntry::animator))
-        .With(Member("delay", &TeamSkillCardEntry::delay))
-        .With(Reference("cardImage", &TeamSkillCardEntry::cardImage));
     ComponentTypes::Register<TeamSkillListEntry>("TeamSkillListEntry")
         .With(Reference("skillIcon", &TeamSkillListEntry::skillIcon))
         .With(Reference("hexBorder", &TeamSkillListEntry::hexBorder))

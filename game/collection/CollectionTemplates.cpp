@@ -10,6 +10,7 @@
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
 #include "collection/FusionTeamTemplates.h"
+#include "collection/ParagonBookPopups.h"
 #include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
 #include "collection/RarityTutorialPopup.h"
@@ -266,20 +267,27 @@ void CollectionTemplates::Register() {
     EntityFields<RarityTutorialPopup>(ComponentTypes::Register<RarityTutorialPopup>("Zeph.RarityTutorialPopup"))
         .With(Engine::PrototypeField("entryPrefab", &RarityTutorialPopup::entryPrefab))
         .With(Reference("container", &RarityTutorialPopup::container));
-    EntityFields<ParagonBattlePopup>(ComponentTypes::Register<ParagonBattlePopup>("Zeph.ParagonBattlePopup"))
-        .With(Engine::PrototypeField("proficiencyPrefab", &ParagonBattlePopup::proficiencyPrefab))
-        .With(Reference("profContent", &ParagonBattlePopup::profContent))
-        .With(Reference("catName", &ParagonBattlePopup::catName))
-        .With(Reference("shardAmountText", &ParagonBattlePopup::shardAmountText))
-        .With(Reference("healthText", &ParagonBattlePopup::healthText))
-        .With(Reference("levelText", &ParagonBattlePopup::levelText))
-        .With(Reference("paragonTokenSlider", &ParagonBattlePopup::paragonTokenSlider))
-        .With(Reference("paragonShard", &ParagonBattlePopup::paragonShard))
-        .With(Reference("paragonImage", &ParagonBattlePopup::paragonImage))
-        .With(Reference("topArea", &ParagonBattlePopup::topArea))
-        .With(Reference("selectedHex", &ParagonBattlePopup::selectedHex))
-        .With(Reference("paragonTeamProficiencyScrollRect", &ParagonBattlePopup::paragonTeamProficiencyScrollRect))
-        .With(Member("teamLerpDuration", &ParagonBattlePopup::teamLerpDuration));
+    auto paragonCard = [](ComponentType& type) -> ComponentType& {
+        return EntityFields<ParagonBattlePopup>(type)
+            .With(Engine::PrototypeField("proficiencyPrefab", &ParagonBattlePopup::proficiencyPrefab))
+            .With(Reference("profContent", &ParagonBattlePopup::profContent))
+            .With(Reference("catName", &ParagonBattlePopup::catName))
+            .With(Reference("shardAmountText", &ParagonBattlePopup::shardAmountText))
+            .With(Reference("healthText", &ParagonBattlePopup::healthText))
+            .With(Reference("levelText", &ParagonBattlePopup::levelText))
+            .With(Reference("paragonTokenSlider", &ParagonBattlePopup::paragonTokenSlider))
+            .With(Reference("paragonShard", &ParagonBattlePopup::paragonShard))
+            .With(Reference("paragonImage", &ParagonBattlePopup::paragonImage))
+            .With(Reference("topArea", &ParagonBattlePopup::topArea))
+            .With(Reference("selectedHex", &ParagonBattlePopup::selectedHex))
+            .With(Reference("paragonTeamProficiencyScrollRect", &ParagonBattlePopup::paragonTeamProficiencyScrollRect))
+            .With(Member("teamLerpDuration", &ParagonBattlePopup::teamLerpDuration));
+    };
+    paragonCard(ComponentTypes::Register<ParagonBattlePopup>("Zeph.ParagonBattlePopup"));
+    paragonCard(ComponentTypes::Register<ParagonBookPopup>("Zeph.ParagonBookPopup"));
+    EntityFields<ReputationInfoPopup>(ComponentTypes::Register<ReputationInfoPopup>("Zeph.ReputationInfoPopup"))
+        .With(Reference("titleText", &ReputationInfoPopup::titleText))
+        .With(Reference("stepsText", &ReputationInfoPopup::stepsText));
     EntityFields<ParagonLevelUpUnlockPopup>(ComponentTypes::Register<ParagonLevelUpUnlockPopup>("Zeph.ParagonLevelUpUnlockPopup"))
         .With(Reference("titleText", &ParagonLevelUpUnlockPopup::titleText))
         .With(Reference("levelText", &ParagonLevelUpUnlockPopup::levelText))

@@ -43,7 +43,7 @@ void ParagonEntry::InitializeEntry(ParagonDataPtr data, ParagonInfoScreen& scree
     m_screen = Engine::Ref<Pemble::Unity::UI::VuUIEntityInstance>(&screen);
     CT::Bind(m_subscriptions, button, *this, &ParagonEntry::SelectParagon);
     CT::Bind(m_subscriptions, detailsButton, *this, &ParagonEntry::OpenParagonDetails);
-    // Its information screen is prototype data this game does not have yet: no dead control.
+    // Shown while the information screen is registered: no dead control.
     UT::SetActive(detailsButton, CT::IsAvailable("ui_paragon_info_screen"));
 }
 
@@ -77,7 +77,7 @@ void ParagonInfoScreen::BeginInitialize() {
     CT::Bind(m_subscriptions, lastLevelButton, *this, &ParagonInfoScreen::LastLevel);
     CT::Bind(m_subscriptions, editDeckButton, *this, &ParagonInfoScreen::GoToEditDeck);
     CT::Bind(m_subscriptions, reputationButton, *this, &ParagonInfoScreen::ShowReputation);
-    // The reputation popup is prototype data this game does not have yet: no dead control.
+    // Shown while the reputation popup is registered: no dead control.
     UT::SetActive(reputationButton, CT::IsAvailable("ui_reputation_info_popup"));
     SetupParagonPortraits();
     auto profile = PlayerInfo::Get();

@@ -22,7 +22,7 @@
 
 namespace Zeph {
 
-class ParagonBattlePopup final : public Pemble::Unity::UI::VuUIEntityInstance {
+class ParagonBattlePopup : public Pemble::Unity::UI::VuUIEntityInstance {
 public:
     static constexpr const char* PROTOTYPE_ID = "ui_paragon_battle_popup";
     static constexpr const char* ARG_PARAGON_INSTANCE = "Instance";

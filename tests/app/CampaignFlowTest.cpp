@@ -3,6 +3,8 @@
 // battle button, the campaign info popup and its battle; the quest screen from the menu.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "battle/MainCombatBehaviour.h"
@@ -10,6 +12,16 @@
 #include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
 #include "campaign/ui/StoryEntry.h"
+#include "cards/CharacterManager.h"
+#include "collection/ParagonBookPopups.h"
+#include "rewards/ui/UiTools.h"
+#include "shop/ui/ShopTiles.h"
+#include "profile/ui/PlayerWidget.h"
+#include "engine/ui/Canvas.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
+#include "ui/animation/UIParticleSystem.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/GachaResultPopup.h"
@@ -84,6 +96,96 @@ TEST_F(CampaignFlowTest, AStoryOfSeveralCampaignsSetsUpItsMissionThroughTheInfoP
     EXPECT_TRUE(RunUntil([&] { return ui().Find(kLoading) != nullptr; }, 120)) << "and its battle is on its way";
 }
 
+// The info popup's paragon opens the paragon book on the story's opponent: its name, health and
+// the team reputations with their team skills; its close button leaves the book, which took the
+// info popup's place.
+TEST_F(CampaignFlowTest, TheInfoPopupsParagonOpensTheBookOnTheOpponent) {
+    PassIntro();
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto installed = renderer->Install();
+    auto* screen = OpenMap();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->storyObj.size(), 2u);
+    auto* alley = screen->storyObj[1].Get();
+    ASSERT_TRUE(alley);
+    ASSERT_TRUE(TapOn(alley->battleButton.Get()->sceneObject()));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kInfo) != nullptr; }, 120));
+    auto* info = Entity<Zeph::CampaignInfoPopup>(Zeph::CampaignInfoPopup::PROTOTYPE_ID);
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->paragonButton.Get()->sceneObject()->activeSelf()) << "the book exists: its button shows";
+    ASSERT_TRUE(RunUntil([&] { return info->paragonData != nullptr; }, 60));
+    const auto opponent = info->paragonData;
+    RunFor(0.5f);
+    ASSERT_EQ(Tap(std::string(kInfo) + "/Paragon"), Engine::UI::TapResult::Tapped);
+    const std::string book = "UIRoot/Fullscreen/Popups/ui_paragon_book_popup";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(book) != nullptr; }, 120)) << "the paragon book";
+    EXPECT_EQ(ui().Find(kInfo), nullptr) << "the book takes the info popup's place";
+    auto* popup = Entity<Zeph::ParagonBookPopup>(Zeph::ParagonBookPopup::PROTOTYPE_ID);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->currentParagonData, opponent) << "the story's opponent, not the starting paragon";
+    EXPECT_EQ(ReadText(book + "/Header/Title"), Zeph::UiTools::Translate(opponent->nameLocalizationKey));
+    EXPECT_NE(ReadText(book + "/Health/Value"), "0");
+    int teams = 0;
+    for (const auto& entry : popup->teamProficiencyEntries)
+        if (entry.Get() && entry.Get()->sceneObject()->activeSelf()) ++teams;
+    EXPECT_GT(teams, 0) << "the opponent's team reputations and their skills, though the player does not own it";
+    RunFor(1.0f);
+    auto pixels = renderer->ReadPixels();
+    ASSERT_NE(pixels, nullptr);
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder) pixels->SavePng(std::filesystem::path(folder) / "ui_paragon_book_popup.png");
+    ASSERT_EQ(Tap(book + "/Close"), Engine::UI::TapResult::Tapped);
+    EXPECT_TRUE(RunUntil([&] { return ui().Find(book) == nullptr; }, 120));
+}
+
+// The map promotes a shop box from the shipped data: a new player sees it locked under its
+// padlock until every story of the map has a won mission.
+TEST_F(CampaignFlowTest, TheMapsPromotionTileShowsTheShippedBoxLocked) {
+    PassIntro();
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto installed = renderer->Install();
+    auto* screen = OpenMap();
+    ASSERT_NE(screen, nullptr);
+    const std::string tile = std::string(kCampaign) + "/Promotion/BoxPromotionEntry";
+    ASSERT_NE(ui().Find(tile), nullptr) << "the tile made from the screen's template";
+    auto* entry = ui().Find(tile)->GetComponent<Zeph::BoxPromotionEntry>();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->canvasGroup.Get(), nullptr);
+    ASSERT_NE(entry->button.Get(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return entry->canvasGroup.Get()->alpha > 0.99f; }, 120)) << "shown once its box art is in";
+    ASSERT_NE(entry->shopItem, nullptr);
+    EXPECT_EQ(entry->shopItem->id(), "gacha_premium_1") << "the map's first promotion";
+    EXPECT_EQ(ReadText(tile + "/Title"), Zeph::UiTools::Translate("shop_gacha_premium_title"));
+    EXPECT_EQ(ReadText(tile + "/Flag/Label"), "Special!");
+    EXPECT_TRUE(ui().Find(tile + "/Lock")->activeSelf()) << "no mission of the alley's stories is won yet";
+    EXPECT_FALSE(entry->button.Get()->interactable());
+
+    RunFor(0.5f);
+    auto pixels = renderer->ReadPixels();
+    ASSERT_NE(pixels, nullptr);
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder) pixels->SavePng(std::filesystem::path(folder) / "campaign_promotion_tile.png");
+}
+
+// The main scene's particle system is there once the menu is, and particles sent to the wallet
+// fly and come back to its pool.
+TEST_F(CampaignFlowTest, TheMainScenesParticleSystemFliesParticlesToTheWallet) {
+    PassIntro();
+    auto* system = Zeph::UIParticleSystem::instance();
+    ASSERT_NE(system, nullptr) << "\"ui_particle_system\" spawned with the main scene";
+    ASSERT_NE(Zeph::UIParticlePool::Get(), nullptr) << "its pool came with its template";
+    system->StartCoroutine(system->SpawnParticlesCoroutine(nullptr, 5, 0.25f, {100, 100, 0}, {500, 1800, 0}));
+    RunFor(0.3f);
+    EXPECT_FALSE(system->particles.empty());
+    RunFor(2.0f);
+    EXPECT_TRUE(system->particles.empty()) << "every particle arrived";
+    EXPECT_GE(Zeph::UIParticlePool::Get()->itemsInPool(), 5);
+}
+
 // The first alley mission from the menu's map and the info popup, won in its battle: the
 // win/lose screen leads to the reveal, which throws out one card per reward; after the claim and
 // a restart the mission stays won, the wallet holds the rewards and the story's info popup offers
@@ -150,6 +252,57 @@ TEST_F(CampaignFlowTest, AWonMissionIsRevealedAsCardsAndItsRewardsAndTheNextMiss
         return info && info->curMission;
     }, 120));
     EXPECT_EQ(info->curMission->id, "story_alley_b_m2") << "the next mission waits";
+}
+
+// The top bar carries the player widget: after a won battle's experience its bar fills from
+// the value it showed before to the new share of the level, and it then records what it shows.
+TEST_F(CampaignFlowTest, TheTopBarsPlayerWidgetFillsItsExperienceBarAfterAWonBattle) {
+    PassIntro();
+    const std::string badge = "UIRoot/Fullscreen/Screens/ui_main_base_screen/TopBar/PlayerWidget";
+    ASSERT_NE(ui().Find(badge), nullptr);
+    auto* widget = ui().Find(badge)->GetComponent<Zeph::PlayerWidget>();
+    ASSERT_NE(widget, nullptr) << "the top bar's badge is the player widget";
+    auto profile = Zeph::PlayerInfo::Get();
+    auto campaign = Zeph::CampaignManager::Get();
+    ASSERT_TRUE(profile && campaign);
+    RunFor(1.0f);
+    EXPECT_FALSE(widget->isAnimating()) << "nothing to animate right after the launch";
+    const double before = profile->Experience();
+    const float fillBefore = widget->expFillImage.Get()->fillAmount();
+    EXPECT_EQ(ReadText(badge + "/Level/Text"), std::to_string(profile->playerLevel()));
+
+    auto* screen = OpenMap();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->storyObj.size(), 2u);
+    ASSERT_TRUE(TapOn(screen->storyObj[1].Get()->battleButton.Get()->sceneObject()));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kInfo) != nullptr; }, 120));
+    auto* info = Entity<Zeph::CampaignInfoPopup>(Zeph::CampaignInfoPopup::PROTOTYPE_ID);
+    ASSERT_TRUE(info && RunUntil([&] { return info->curMission != nullptr; }, 120));
+    ASSERT_EQ(Tap(std::string(kInfo) + "/Battle"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] {
+        auto* duel = ui().Find("Duel");
+        auto* battle = duel ? duel->GetComponent<Zeph::MainCombatBehaviour>() : nullptr;
+        return battle && battle->isGameRunning;
+    }, 1200)) << "the battle runs";
+    ASSERT_EQ(Pemble::Unity::VuDebugger::Press("Force Win"), Pemble::Unity::VuDebugger::Pressed::done);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 600)) << "the win/lose screen";
+    ASSERT_TRUE(RunUntil([&] { return Tap(std::string(kWinLose) + "/Window/ContinueButton") == Engine::UI::TapResult::Tapped; }, 600));
+    ASSERT_TRUE(RunUntil([&] {
+        auto* claim = ui().Find(std::string(kReveal) + "/Claim");
+        if (claim && claim->activeInHierarchy()) Tap(std::string(kReveal) + "/Claim/Button");
+        return ui().Find(kReveal) == nullptr && ui().Find("Duel") == nullptr &&
+               (ui().Find(kCampaign) != nullptr || ui().Find(kMenu) != nullptr);
+    }, 1200)) << "claimed, and out of the battle";
+    ASSERT_GT(profile->Experience(), before) << "the mission gave experience";
+    ASSERT_NE(ui().Find(badge), nullptr);
+    widget = ui().Find(badge)->GetComponent<Zeph::PlayerWidget>();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !widget->isAnimating() && profile->lastExp == profile->Experience(); }, 600))
+        << "the bar's animation ends on the new experience";
+    const double needed = campaign->GetExpNeeded(profile->playerLevel());
+    EXPECT_NEAR(widget->expFillImage.Get()->fillAmount(), static_cast<float>(profile->Experience() / needed), 1e-4f);
+    EXPECT_GT(widget->expFillImage.Get()->fillAmount(), fillBefore) << "the bar moved on";
+    EXPECT_EQ(profile->lastLevel, profile->playerLevel());
 }
 
 TEST_F(CampaignFlowTest, TheMenusQuestsOpenTheQuestScreenAndItsCloseBringsTheMenuBack) {

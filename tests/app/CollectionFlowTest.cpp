@@ -27,6 +27,7 @@
 #include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
+#include "collection/ParagonBookPopups.h"
 #include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
 #include "collection/RarityTutorialPopup.h"
@@ -1288,6 +1289,54 @@ TEST_F(CollectionFlowTest, TheParagonScreensArtNeverShowsAnEarlierChoice) {
         others[0]->SelectParagon();
         RunFor(0.8f);
     }
+}
+
+// The paragon screen's Reputation button lists the viewed paragon's team reputation steps with
+// the team skills each unlocks; a portrait's details button opens that paragon's information
+// screen in the paragon screen's place.
+TEST_F(CollectionFlowTest, TheParagonScreenOpensTheReputationStepsAndAPortraitsInformationScreen) {
+    PassIntro();
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto installed = renderer->Install();
+    auto* screen = OpenParagonScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->currentParagonData);
+    ASSERT_TRUE(screen->reputationButton.Get()->sceneObject()->activeSelf()) << "the popup exists: its button shows";
+    RunFor(0.5f);
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Screens/ui_paragon_screen/Panel/Detail/Reputation"), Engine::UI::TapResult::Tapped);
+    const std::string reputation = "UIRoot/Fullscreen/Popups/ui_reputation_info_popup";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(reputation) != nullptr; }, 120));
+    auto* popup = Entity<Zeph::ReputationInfoPopup>(Zeph::ReputationInfoPopup::PROTOTYPE_ID);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->paragonData, screen->currentParagonData);
+    const std::string steps = ReadText(reputation + "/Steps/Text");
+    EXPECT_NE(steps.find("Reputation 1: "), std::string::npos) << steps;
+    EXPECT_EQ(steps, Zeph::ReputationInfoPopup::DescribeSteps(*screen->currentParagonData));
+    RunFor(0.5f);
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
+        if (auto pixels = renderer->ReadPixels()) pixels->SavePng(std::filesystem::path(folder) / "ui_reputation_info_popup.png");
+    ASSERT_EQ(Tap(reputation + "/Close"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(reputation) == nullptr; }, 120));
+
+    Zeph::ParagonEntry* entry = screen->paragonSelectList.empty() ? nullptr : screen->paragonSelectList.front().Get();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->detailsButton.Get() && entry->detailsButton.Get()->sceneObject()->activeSelf()) << "each portrait has its details";
+    const auto shown = entry->paragonData;
+    entry->detailsButton.Get()->onClick.Invoke();   // the portrait's details button
+    const std::string info = "UIRoot/Fullscreen/Popups/ui_paragon_info_screen";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(info) != nullptr; }, 120));
+    auto* details = Entity<Zeph::ParagonBookPopup>(Zeph::ParagonBookPopup::INFO_SCREEN_ID);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->currentParagonData, shown);
+    EXPECT_EQ(ReadText(info + "/Header/Title"), Zeph::UiTools::Translate(shown->nameLocalizationKey));
+    RunFor(0.5f);
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
+        if (auto pixels = renderer->ReadPixels()) pixels->SavePng(std::filesystem::path(folder) / "ui_paragon_info_screen.png");
+    ASSERT_EQ(Tap(info + "/Close"), Engine::UI::TapResult::Tapped);
+    EXPECT_TRUE(RunUntil([&] { return ui().Find(info) == nullptr; }, 120));
 }
 
 // Choosing a paragon flares both glows behind its art: a quick rise to the selected colours, a

@@ -10,6 +10,9 @@
 #include "campaign/ui/LevelPromotionPopup.h"
 #include "campaign/ui/StoryEntry.h"
 #include "cards/ui/AbstractRewardCardUI.h"
+#include "cards/ui/SkillWidget.h"
+#include "cards/ui/TeamSkillCardEntry.h"
+#include "rewards/ui/UiTools.h"
 #include "rewards/ui/CampaignCardReward.h"
 
 namespace CampaignTests {
@@ -161,7 +164,7 @@ TEST_F(CampaignPopupsTest, TheInfoPopupPresentsTheFirstUnwonMissionAndItsBattleS
     EXPECT_FALSE(popup->rewardPanels[0].Get()->isLocked());
     EXPECT_FALSE(popup->rewardPanels[1].Get()->isLocked());
     EXPECT_EQ(popup->rewardPanels[1].Get()->animatedStar(), 0) << "the silver campaign's first star pulses";
-    EXPECT_FALSE(popup->paragonButton.Get()->sceneObject()->activeSelf()) << "no paragon book in this build: hidden";
+    EXPECT_FALSE(popup->paragonButton.Get()->sceneObject()->activeSelf()) << "the paragon book is not registered on this stage: hidden";
     ASSERT_EQ(Tap("Canvas/Fullscreen/Popups/ui_campaign_popup/Battle"), Engine::UI::TapResult::Tapped);
     RunFrames(3);
     EXPECT_EQ(scene.battles, 1);
@@ -299,6 +302,47 @@ TEST_F(CampaignPopupsTest, TheNewMapIntroductionCountsTheTeamsCardsOnceEachAndNe
         manager->DespawnAllIDs(Zeph::EnterCampaignFirstPopup::PROTOTYPE_ID);
         RunFrames(2);
     }
+}
+
+// The introduction deals the team's cards into its card slots one after another, each slot
+// showing its card's art, and fills one skill widget per team skill at full strength with the
+// skill, its intensity and its team.
+TEST_F(CampaignPopupsTest, TheNewMapIntroductionDealsItsCardsAndShowsItsTeamSkills) {
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set("mapID", std::string("map_castle"));
+    arguments.Set(Zeph::EnterCampaignFirstPopup::ARG_TEAM, Zeph::CardTeam::Medieval);
+    manager->Spawn(Zeph::EnterCampaignFirstPopup::PROTOTYPE_ID, arguments);
+    RunFrames(3);
+    auto* popup = Entity<Zeph::EnterCampaignFirstPopup>(Zeph::EnterCampaignFirstPopup::PROTOTYPE_ID);
+    ASSERT_NE(popup, nullptr);
+    const int dealt = std::min<int>(static_cast<int>(popup->cardDatas.size()), static_cast<int>(popup->cardEntries.size()));
+    ASSERT_GT(dealt, 1);
+    EXPECT_LT(popup->dealtCards(), dealt) << "dealt one every tenth of a second, not all at once";
+    RunFor(2.0f);
+    EXPECT_EQ(popup->dealtCards(), dealt);
+    for (int i = 0; i < dealt; ++i) {
+        auto* entry = popup->cardEntries[static_cast<std::size_t>(i)].Get()->GetComponent<Zeph::TeamSkillCardEntry>();
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_NE(entry->cardImage.Get()->texture(), nullptr) << "card " << i << " shows its art";
+    }
+    const auto skills = Zeph::CharacterManager::Get()->GetTeamSkill(Zeph::EnterCampaignFirstPopup::FULL_REPRESENTATION, Zeph::CardTeam::Medieval);
+    ASSERT_FALSE(skills.empty());
+    for (std::size_t i = 0; i < popup->skillWidgets.size(); ++i) {
+        auto* object = popup->skillWidgets[i].Get();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->activeSelf(), i < skills.size()) << i;
+        if (i >= skills.size()) continue;
+        const auto& shown = object->GetComponent<SkillWidget>()->CardSkill();
+        EXPECT_EQ(shown.skillID, skills[i].skillID) << i;
+        EXPECT_EQ(shown.skillIntesity, skills[i].intensity) << i;
+        EXPECT_EQ(shown.team, skills[i].myTeam) << i;
+        const auto definition = Zeph::CharacterManager::Get()->GetSkillData(skills[i].skillID);
+        const std::string title = ReadText(std::string(kPopups) + "ui_enter_new_campaign/Skills/Skill" + std::to_string(i) + "/Title");
+        EXPECT_NE(title.find(Zeph::UiTools::Translate(definition->nameLocalizationKey)), std::string::npos)
+            << "the skill's name on its widget, as a team attack: " << title;
+    }
+    auto pixels = stage.Picture("ui_enter_new_campaign", [this] { RunFrames(5); });
+    ASSERT_NE(pixels, nullptr);
 }
 
 TEST_F(CampaignPopupsTest, TheLevelPromotionShowsTheLevelTheProfileHoldsWhenItOpens) {

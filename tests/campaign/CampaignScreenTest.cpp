@@ -240,6 +240,42 @@ TEST_F(UpgradeReminderTest, TheUpgradeReminderIsQueuedOnceAndOnlyAfterItsMission
     }
 }
 
+// The queued reminder, opened by the main scene's queue: it tells the player's upgrade currency,
+// its upgrade button closes it for the collection and its other button simply closes it.
+TEST_F(UpgradeReminderTest, TheQueuedReminderTellsTheUpgradeCurrencyAndLeadsToTheCollection) {
+    LoadCampaign();
+    profile->SetUpgradeCurrency(250);
+    profile->missionsCompleted.push_back("story_alley_b_m1");
+    auto* screen = Open();
+    ASSERT_TRUE(Filled(screen));
+    for (const char* button : {"Upgrade", "Later"}) {
+        SCOPED_TRACE(button);
+        const Zeph::DelayedMainMenuPopupInfo* queued = nullptr;
+        for (const auto& record : profile->delayedPopupQueue)
+            if (record.prototypeID == CampaignScreen::UPGRADE_REMINDER_POPUP) queued = &record;
+        ASSERT_NE(queued, nullptr);
+        EXPECT_FALSE(queued->open) << "the main scene spawns it by its id";
+        manager->Spawn(queued->prototypeID);
+        RunFrames(3);
+        const std::string popup = std::string(kPopups) + "ui_upgrade_reminder";
+        ASSERT_NE(ui().Find(popup), nullptr) << "the reminder has its template";
+        EXPECT_EQ(ReadText(popup + "/Message"),
+                  "You have 250 upgrade shards. Upgrade your cards in the collection to win the tougher battles ahead!");
+        EXPECT_EQ(ReadText(popup + "/Header/Title"), "Make your cats stronger!");
+        if (std::string(button) == "Upgrade") {
+            auto pixels = stage.Picture("ui_upgrade_reminder", [this] { RunFrames(20); });
+            ASSERT_NE(pixels, nullptr);
+            // The message panel is drawn in the middle of the screen, over the shade.
+            EXPECT_GT(TestSupport::ScreenStage::Share(*pixels, {200, 800, 680, 300}, [](const Engine::Color& c) { return c.r > 0.6f; }), 0.5f);
+        }
+        const int collections = scene.collections;
+        ASSERT_EQ(Tap(popup + "/" + button), Engine::UI::TapResult::Tapped);
+        RunFrames(3);
+        EXPECT_FALSE(manager->IsIDSpawned(CampaignScreen::UPGRADE_REMINDER_POPUP));
+        EXPECT_EQ(scene.collections - collections, std::string(button) == "Upgrade" ? 1 : 0);
+    }
+}
+
 TEST_F(CampaignScreenTest, ANewlyReachedMapQueuesItsIntroductionOnceAndOpeningItMarksTheMapSeen) {
     LoadCampaign();
     profile->UnlockContent("FirstEnterMap");

@@ -32,6 +32,7 @@ struct RecordingMainScene : Zeph::ICampaignMainScene {
     bool startsBattles = true;
     int mediaScreens = 0;
     int mainMenus = 0;
+    int collections = 0;
     std::vector<std::optional<std::string>> campaignScreens;
     int backgrounds = 0;
     int defaultImages = 0;
@@ -44,6 +45,7 @@ struct RecordingMainScene : Zeph::ICampaignMainScene {
     void ViewMediaScreen() override { ++mediaScreens; }
     void GoCampaignScreen(const std::optional<std::string>& mapID) override { campaignScreens.push_back(mapID); }
     void ShowMainMenu() override { ++mainMenus; }
+    void ViewDeckOptions() override { ++collections; }
     bool hasMainBaseScreen() const override { return baseScreen; }
     void SetBackgroundImage(const std::shared_ptr<Engine::Sprite>&) override { ++backgrounds; }
     void ResetBackgroundImage() override {}
@@ -84,7 +86,7 @@ protected:
         Zeph::RewardUiTemplates::Register();
         Zeph::CampaignUiTemplates::Register();
         ASSERT_TRUE(stage.Start({"ui_campaign_screen", "ui_campaign_popup", "ui_enter_new_campaign", "ui_level_promotion_popup", "ui_quest_popup",
-                                 "ui_quest_completed_overlay", "ui_quest_hint_popup", "ui_gacha_result_popup"},
+                                 "ui_quest_completed_overlay", "ui_quest_hint_popup", "ui_gacha_result_popup", "ui_upgrade_reminder"},
                                 [this](std::function<bool()> done) { return RunUntil(done); }, [this] { Step(); }));
         manager = stage.manager;
         sceneToken = Zeph::CampaignUiSeams::mainScene().Install(scene);

@@ -64,6 +64,7 @@ const std::vector<Control>& Controls() {
         {std::string(kBase) + "/TopBar/Settings", "ui_settings_popup"},
         {std::string(kBase) + "/TopBar/Mail", "ui_mail_and_inventory_screen"},
         {std::string(kBase) + "/TopBar/PlayerWidget", "ui_portrait_popup"},
+        {std::string(kBase) + "/TopBar/PlayerWidget/NameChange", "ui_change_name_popup"},
         {std::string(kBase) + "/TopBar/Refer", "ui_referral_popup"},
         {std::string(kBase) + "/TopBar/EnergyWallet/Bar", "ui_media_popup"},
         {std::string(kBase) + "/TopBar/PvpEnergyWallet/Bar", "ui_pvp_ad_popup"},

@@ -12,6 +12,7 @@
 #include "core/base/HexlingConstants.h"
 #include "devtools/DebugTools.h"
 #include "ui/debug/VuDebugger.h"
+#include "frontend/FrontendText.h"
 #include "frontend/launch/MainLoadingScreen.h"
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainScene.h"
@@ -22,6 +23,9 @@
 #include "frontend/sequences/TutorialDialoguePopup.h"
 #include "frontend/sequences/TutorialPopupKinds.h"
 #include "platform/ui/ReferralPopup.h"
+#include "rewards/bonuses/ModifierManager.h"
+#include "rules/time/SOTimeRestrictionGroup.h"
+#include "rules/time/VuContinuousTimeTracker.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 
 namespace FrontendTests {
@@ -265,24 +269,68 @@ protected:
     Zeph::MainBaseScreen* base = nullptr;
 };
 
-TEST_F(BaseScreenTest, TheQuitQuestionStartsAtNoAndOnlyItsYesButtonQuits) {
+// The quit question's answer starts as yes: its no button keeps the game, while its yes button
+// and any other way of closing it (the back key) end the game.
+TEST_F(BaseScreenTest, TheQuitQuestionStartsAtYesAndOnlyItsNoButtonKeepsTheGame) {
     EventRecorder events;
     events.Watch({Zeph::MainBaseScreen::EVENT_USER_REQUESTED_APP_QUIT});
     struct Case { const char* how; bool quits; };
-    for (const Case& c : {Case{"back", false}, Case{"no", false}, Case{"yes", true}}) {
+    int quits = 0;
+    for (const Case& c : {Case{"no", false}, Case{"back", true}, Case{"yes", true}}) {
         ASSERT_TRUE(base->OnBackButtonPressed()) << c.how;
         auto dialogHandle = manager->GetHandleForID("ui_simple_yesno_popup");
         ASSERT_TRUE(dialogHandle) << c.how;
         auto* dialog = dynamic_cast<VuUISimpleYesNo*>(dialogHandle->entity());
         ASSERT_NE(dialog, nullptr);
-        EXPECT_FALSE(dialog->result) << "the answer starts as no";
+        EXPECT_TRUE(dialog->result) << "the answer starts as yes";
         if (std::string(c.how) == "back") backListener->ForceBackAction();
         else if (std::string(c.how) == "no") dialog->noButton->onClick.Invoke();
         else dialog->yesButton->onClick.Invoke();
         Step();
         EXPECT_FALSE(manager->IsIDSpawned("ui_simple_yesno_popup")) << c.how;
-        EXPECT_EQ(events.Count(Zeph::MainBaseScreen::EVENT_USER_REQUESTED_APP_QUIT), c.quits ? 1 : 0) << c.how;
+        quits += c.quits ? 1 : 0;
+        EXPECT_EQ(events.Count(Zeph::MainBaseScreen::EVENT_USER_REQUESTED_APP_QUIT), quits) << c.how;
     }
+}
+
+// The event badge's action tells the running timed event: its title and text under the event's
+// name; with no event running it opens nothing.
+TEST_F(BaseScreenTest, TheEventBadgeOpensTheRunningEventsNotice) {
+    EXPECT_TRUE(base->InvokeAction("OpenEventPopup"));
+    Step();
+    EXPECT_FALSE(manager->IsIDSpawned("ui_simple_okay_popup")) << "no bonus manager, no event";
+    auto* clock = Engine::SceneObject::Create("Clock")->AddComponent<Pemble::Unity::VuContinuousTimeTracker>();
+    clock->shouldLoadTimeGroups = false;
+    Hexling::Core::LoadModuleContext clockContext;
+    for (Engine::Routine load = clock->LoadModule(clockContext); load.MoveNext();) {
+    }
+    auto* bonuses = Engine::SceneObject::Create("Bonuses")->AddComponent<Zeph::ModifierManager>();
+    Hexling::Core::LoadModuleContext context;
+    for (Engine::Routine load = bonuses->LoadModule(context); load.MoveNext();) {
+    }
+    Zeph::BonusData event;
+    event.id = "upgrade_week";
+    event.modifierID = "Currency_Upgrade";
+    event.timeWindowID = "always";
+    event.nameLocalizationKey = "bonus_upgrade_boost_name";
+    event.iconID = "event_upgrade";
+    bonuses->SetBonusData({event});
+    EXPECT_TRUE(base->InvokeAction("OpenEventPopup"));
+    Step();
+    EXPECT_FALSE(manager->IsIDSpawned("ui_simple_okay_popup")) << "its time window is unknown: not running";
+    clock->RegisterTimeGroups({Pemble::Unity::TimeWrappers::SOTimeRestrictionGroup::FromJson(nlohmann::json::object(), "always")});
+    ASSERT_TRUE(bonuses->GetValidTimeEvent());
+    EXPECT_TRUE(base->InvokeAction("OpenEventPopup"));
+    Step();
+    auto dialogHandle = manager->GetHandleForID("ui_simple_okay_popup");
+    ASSERT_TRUE(dialogHandle);
+    auto* dialog = dynamic_cast<Pemble::Unity::UI::VuUISimpleOkay*>(dialogHandle->entity());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel.text(), Zeph::FrontendText::Localize("event_popup_title_bonus_upgrade_boost_name"));
+    EXPECT_EQ(dialog->descriptionLabel.text(), Zeph::FrontendText::Localize("event_popup_desc_bonus_upgrade_boost_name"));
+    dialog->okayButton->onClick.Invoke();
+    Step();
+    EXPECT_FALSE(manager->IsIDSpawned("ui_simple_okay_popup"));
 }
 
 TEST_F(BaseScreenTest, TopBarAndSecondaryBackgroundCountTheirHolders) {

@@ -4,7 +4,7 @@
 # Run from the repository root: python3 tools/templates/campaign_templates.py
 import json, os
 import template_kit as kit
-from template_kit import R, W, rect, obj, ltxt, inert_img as img, txt, button, safe_offset, SAFE_TOP, SAFE_BOTTOM
+from template_kit import R, W, rect, obj, ltxt, inert_img as img, txt, button, fill, safe_offset, SAFE_TOP, SAFE_BOTTOM
 
 C = '@Art/Campaign/CampaignUI'
 S = '@Art/Campaign/CampaignStars'
@@ -24,6 +24,7 @@ screen = obj("ui_campaign_screen", rect((0, 0), (1, 1)), [
         "storyEntryPrefab": "UI/Campaign/StoryEntry", "storyContainer": "Stories", "mapNameText": "Header/MapName",
         "loadingIndicator": "Loading", "prevMapButton": "Header/PrevMap", "nextMapButton": "Header/NextMap",
         "noContentPanel": "NoContent", "noContentText": "NoContent/Text", "boxPromotionContainer": "Promotion",
+        "boxPromotionPrefab": "UI/Campaign/BoxPromotionEntry",
         "registerBackAction": True, "backAction": 1}}], [
     obj("Header", rect((0, 1), (1, 1), (-40, 120), (0, -450)), [img("panel_dark" + W, typ=1), safe_offset(SAFE_TOP)], [
         obj("PrevMap", rect((0, 0.5), (0, 0.5), (110, 100), (70, 0)), [img("button_secondary" + W, typ=1, raycast=True), button("Header/PrevMap")],
@@ -42,6 +43,25 @@ screen = obj("ui_campaign_screen", rect((0, 0), (1, 1)), [
     obj("Promotion", rect((0.5, 0), (0.5, 0), (900, 180), (0, 330)), [safe_offset(SAFE_BOTTOM)]),
 ])
 write('Campaign', screen)
+
+# ---- the promotion tile: a shop box the map promotes, bought through the shop's confirmation ----
+promotion = obj("BoxPromotionEntry", rect((0, 0), (1, 1)), [
+    {"type": "Engine.UI.CanvasGroup", "fields": {"alpha": 0.0, "interactable": False}},
+    {"type": "BoxPromotionEntry", "fields": {"boxImage": "Box", "lockImage": "Lock", "canvasGroup": ".", "dealTitleLabel": "Title",
+                                             "flagImage": "Flag", "flagLabel": "Flag/Label", "button": "Button",
+                                             "flagLabelFallbackKey": "campaign_promotion_flag"}}], [
+    obj("Button", rect((0, 0), (1, 1)), [img("panel" + W, typ=1, raycast=True), button("Button")]),
+    obj("Box", rect((0, 0.5), (0, 0.5), (150, 150), (100, 0)), [img("box_premium_body@Art/Rewards/Boxes", extra={"preserveAspect": True})], active=False),
+    obj("Title", rect((0, 0), (1, 1), (-420, -30), (30, 12)), [txt("", 38, "#4a3426ff", 3, True)]),
+    obj("Subtitle", rect((0, 0), (1, 0.45), (-420, 0), (30, 8)), ltxt("campaign_promotion_subtitle", "Open it in the shop for new cats!", 26, "#6a5646ff", 3)),
+    obj("Buy", rect((1, 0.5), (1, 0.5), (170, 100), (-110, 0)), [img("button_primary" + W, typ=1)],
+        [obj("Label", fill(), ltxt("campaign_promotion_buy", "Get", 34, bold=True))]),
+    obj("Flag", rect((0, 1), (0, 1), (170, 56), (95, -6)), [img("button_primary" + W, typ=1)],
+        [obj("Label", fill(), [txt("", 24, bold=True)])]),
+    obj("Lock", rect((0, 0), (1, 1)), [img(color="#000000aa")],
+        [obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (90, 90)), [img("lock" + C)])], active=False),
+])
+write('Campaign', promotion)
 
 # ---- the story row ----
 pips = []
@@ -105,25 +125,39 @@ write('Campaign', level)
 
 SKILLS = 3
 CARDS = 9
-newmap = popup_frame("ui_enter_new_campaign", (960, 1400), [
+def skill_row(i):
+    row = kit.nest(kit.load("UI/Cards/ui_skill_widget"), "Skill%d" % i, rect((0.5, 1), (0.5, 1), (720, 150), (0, -47 - 96 * i)), active=False)
+    row["rectTransform"]["localScale"] = [0.62, 0.62, 1]
+    # It sits under "Skills": its paths from the popup's root go through it.
+    def under(node):
+        for comp in node.get("components", []):
+            for key, value in comp.get("fields", {}).items():
+                if isinstance(value, str) and value.startswith("Skill%d/" % i): comp["fields"][key] = "Skills/" + value
+        for child in node.get("children", []): under(child)
+    under(row)
+    return row
+newmap = popup_frame("ui_enter_new_campaign", (960, 1600), [
     {"type": "Zeph.EnterCampaignFirstPopup", "fields": {
         "backgroundImage": "Backdrop", "teamIcon": "TeamIcon", "teamTitleText": "TeamTitle", "teamNameText": "TeamName",
         "cardAmountText": "Amounts", "teamStoryText": "Story", "skillListText": "SkillList",
         "skillWidgets": ["Skills/Skill%d" % i for i in range(SKILLS)], "cardEntries": ["Cards/Card%d" % i for i in range(CARDS)],
         "backActionButton": "Okay", "registerBackAction": True, "backAction": 1}}], [
-    obj("Backdrop", rect((0, 0.55), (1, 1), (-40, -40)), [img(color="#ffffffff")]),
-    obj("Shade", rect((0, 0.55), (1, 1), (-40, -40)), [img(color="#00000066")]),
+    obj("Backdrop", rect((0, 0.58), (1, 1), (-40, -40)), [img(color="#ffffffff")]),
+    obj("Shade", rect((0, 0.58), (1, 1), (-40, -40)), [img(color="#00000066")]),
     obj("Heading", rect((0, 1), (1, 1), (-60, 70), (0, -70)), ltxt("campaign_new_map_heading", "A new rival appears!", 36, "#ffd95aff", bold=True)),
     obj("TeamIcon", rect((0.5, 1), (0.5, 1), (200, 200), (0, -250)), [img(extra={"preserveAspect": True})]),
     obj("TeamTitle", rect((0, 1), (1, 1), (-60, 80), (0, -400)), [txt("", 52, "#ffffffff", bold=True)]),
     obj("TeamName", rect((0, 1), (1, 1), (-60, 50), (0, -470)), [txt("", 30, "#ffe9b0ff")]),
-    obj("Story", rect((0, 1), (1, 1), (-100, 150), (0, -680)), [txt("", 30, "#4a3426ff")]),
-    obj("Amounts", rect((0, 1), (1, 1), (-100, 70), (0, -790)), [txt("", 28, "#4a3426ff", bold=True)]),
-    obj("SkillList", rect((0, 1), (1, 1), (-100, 60), (0, -860)), [txt("", 26, "#4a3426ff")]),
-    obj("Skills", rect((0.5, 1), (0.5, 1), (600, 110), (0, -950)), [],
-        [obj("Skill%d" % i, rect((0.5, 0.5), (0.5, 0.5), (100, 100), (-200 + 200 * i, 0)), [img("icon_skill_scratch@Art/Icons/Skills")], active=False) for i in range(SKILLS)]),
+    obj("Story", rect((0, 1), (1, 1), (-100, 150), (0, -760)), [txt("", 30, "#4a3426ff")]),
+    obj("Amounts", rect((0, 1), (1, 1), (-100, 60), (0, -860)), [txt("", 28, "#4a3426ff", bold=True)]),
+    obj("SkillList", rect((0, 1), (1, 1), (-100, 50), (0, -910)), [txt("", 26, "#4a3426ff")]),
+    # The team skills at full strength: the card kit's skill widget, one row each.
+    obj("Skills", rect((0.5, 1), (0.5, 1), (720, 290), (0, -1080)), [], [skill_row(i) for i in range(SKILLS)]),
+    # The team's cards, dealt in one after another into the card kit's team-row slots.
     obj("Cards", rect((0.5, 0), (0.5, 0), (900, 220), (0, 290)), [],
-        [obj("Card%d" % i, rect((0.5, 0.5), (0.5, 0.5), (90, 120), (-400 + 100 * i, 0)), [img("frame_common@Art/Cards/Frames", typ=1)], active=False) for i in range(CARDS)]),
+        [obj("Card%d" % i, rect((0.5, 0.5), (0.5, 0.5), (90, 120), (-400 + 100 * i, 0)), [
+            {"type": "Engine.UI.RawImage", "fields": {"raycastTarget": False}},
+            {"type": "TeamSkillCardEntry", "fields": {"cardImage": "Cards/Card%d" % i}}], active=False) for i in range(CARDS)]),
     label_button("Okay", rect((0.5, 0), (0.5, 0), (340, 110), (0, 100)), "campaign_new_map_go", "Let's go!"),
 ])
 write('Campaign', newmap)
@@ -292,3 +326,14 @@ info = popup_frame("ui_campaign_popup", (1000, 1460), [
     label_button("Battle", rect((0.5, 0), (0.5, 0), (420, 140), (0, 110)), "campaign_battle_button", "Battle", size=48),
 ])
 write('Campaign', info)
+
+# ---- the upgrade reminder ----
+reminder = popup_frame("ui_upgrade_reminder", (760, 700), [
+    {"type": "Zeph.UpgradeReminderPopup", "fields": {"messageText": "Message", "upgradeButton": "Upgrade",
+                                                    "backActionButton": "Later", "registerBackAction": True, "backAction": 1}}], [
+    obj("Icon", rect((0.5, 1), (0.5, 1), (150, 150), (0, -230)), [img("shard@Art/Icons/Currencies", extra={"preserveAspect": True})]),
+    obj("Message", rect((0, 0.5), (1, 0.5), (-90, 170), (0, -20)), [txt("", 32, "#4a3426ff", 4, True)]),
+    label_button("Upgrade", rect((0.5, 0), (0.5, 0), (300, 110), (-165, 90)), "upgrade_reminder_go", "Upgrade"),
+    label_button("Later", rect((0.5, 0), (0.5, 0), (300, 110), (165, 90)), "upgrade_reminder_later", "Later", "button_secondary" + W),
+], "upgrade_reminder_title", "Make your cats stronger!")
+write('Campaign', reminder)

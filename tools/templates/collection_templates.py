@@ -414,6 +414,25 @@ battle = popup_frame("ui_paragon_battle_popup", (900, 1300), [
 ], None, "")
 write(battle)
 
+# The paragon book and the paragon information screen: the battle popup's card of one paragon,
+# with its team reputations and their team skills.
+for name in ("ui_paragon_book_popup", "ui_paragon_info_screen"):
+    book = json.loads(json.dumps(battle))
+    book["name"] = name
+    for comp in book["components"]:
+        if comp["type"] == "Zeph.ParagonBattlePopup": comp["type"] = "Zeph.ParagonBookPopup"
+    write(book)
+
+# The reputation steps of a paragon's card teams and what each unlocks.
+reputation = popup_frame("ui_reputation_info_popup", (900, 1300), [
+    {"type": "Zeph.ReputationInfoPopup", "fields": {"titleText": "Header/Title", "stepsText": "Steps/Text",
+                                                   "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
+    obj("Steps", rect((0, 0), (1, 1), (-80, -340), (0, 10)), [img("panel_dark" + W, typ=1)], [
+        obj("Text", rect((0, 0), (1, 1), (-40, -40)), [txt("", 21, "#ffffffff", 0)])]),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 90)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
+], None, "")
+write(reputation)
+
 levelup_widget = kit.nest(load("UI/Cards/ui_paragon_widget"), "Widget", rect((0.5, 1), (0.5, 1), (300, 380), (0, -420)))
 levelup = popup_frame("ui_paragon_level_unlock_popup", (820, 1100), [
     {"type": "Zeph.ParagonLevelUpUnlockPopup", "fields": {
@@ -463,12 +482,15 @@ write(skill_popup)
 
 # ---- the paragon screen ----
 paragon_entry = obj("ParagonEntry", rect((0, 0.5), (0, 0.5), (180, 180)), [
-    {"type": "Zeph.ParagonEntry", "fields": {"catImage": "Portrait", "bgBorder": "", "chosenBorder": "Chosen", "lockedObject": "Lock", "button": ""}},
+    {"type": "Zeph.ParagonEntry", "fields": {"catImage": "Portrait", "bgBorder": "", "chosenBorder": "Chosen", "lockedObject": "Lock", "button": "",
+                                              "detailsButton": "Details"}},
     img("panel_dark" + W, typ=1, raycast=True), button("")], [
     obj("Portrait", fill((16, 16)), [img(extra={"preserveAspect": True})]),
     obj("Chosen", rect((0.5, 0), (0.5, 0), (150, 36), (0, 18)), [img("button_primary" + W, typ=1)],
         [obj("Label", fill(), ltxt("paragon_in_use", "In use", 22, bold=True))], active=False),
     obj("Lock", fill(), [img(color="#00000099")], [obj("Label", fill(), ltxt("paragon_locked", "Locked", 26, "#d8d0e8ff", bold=True))]),
+    obj("Details", rect((1, 1), (1, 1), (54, 54), (-27, -27)), [img("button_secondary" + W, typ=1, raycast=True), button("Details")],
+        [obj("Label", fill(), [txt("i", 32, bold=True)])]),
 ])
 write(paragon_entry)
 

@@ -24,11 +24,24 @@ def amount_txt():
     t["fields"].update({"resizeTextForBestFit":True,"resizeTextMinSize":12,"resizeTextMaxSize":34})
     return t
 # ---- base screen ----
+# The profile's player widget (its template written by profile_templates.py), taken whole onto
+# the top bar's panel: its paths from the widget's root become paths from the base screen's.
+def player_badge():
+    widget = json.load(open(R+'UI/Profile/ui_player_widget.prefab.json'))
+    prefix = "TopBar/PlayerWidget/"
+    names = {c["name"] for c in widget.get("children", [])}
+    def walk(node):
+        for comp in node.get("components", []):
+            for key, value in comp.get("fields", {}).items():
+                if isinstance(value, str) and value.split("/")[0] in names: comp["fields"][key] = prefix + value
+        for child in node.get("children", []): walk(child)
+    walk(widget)
+    return obj("PlayerWidget", rect((0,0),(0.42,1),(-20,-30),(20,0)),
+               [img("panel"+W, typ=1), button("TopBar/PlayerWidget")] + widget["components"], widget["children"])
 top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=1, color="#ffffffee"), {"type":"Engine.UI.CanvasGroup","fields":{}}, safe_offset(SAFE_TOP)], [
-    obj("PlayerWidget", rect((0,0),(0.42,1),(-20,-30),(20,0)), [img("panel"+W, typ=1), button("TopBar/PlayerWidget")], [
-        obj("Portrait", rect((0,0.5),(0,0.5),(120,120),(75,0)), [img("par_whiskerton_icon@Art/Portraits/Paragons", raycast=False, extra={"preserveAspect":True})]),
-        obj("Name", rect((0,0),(1,1),(-160,-20),(70,0)), [txt("Player",30,"#4a3426ff",3,True)]),
-    ]),
+    # The player's badge: the profile's player widget on the top bar's panel; a tap on the panel
+    # opens the portrait choice.
+    player_badge(),
     obj("Wallet", rect((0.43,0.52),(0.72,0.95)), [], [
         obj("CoinIcon", rect((0,0.5),(0,0.5),(64,64),(36,0)), [img("coin@Art/Icons/Currencies", raycast=False)]),
         # Each amount keeps clear of both icons: from past its own icon to short of the next one,
@@ -91,7 +104,7 @@ base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
         "energyText":"TopBar/EnergyWallet/Bar/Text","energyFillImage":"TopBar/EnergyWallet/Bar/Fill",
         "pvpEnergyText":"TopBar/PvpEnergyWallet/Bar/Text","pvpFillImage":"TopBar/PvpEnergyWallet/Bar/Fill",
         "energyWallet":"TopBar/EnergyWallet","pvpEnergyWallet":"TopBar/PvpEnergyWallet","upgradeCurrencyWallet":"TopBar/UpgradeWallet","pvpCurrencyWallet":"TopBar/PvpCurrencyWallet",
-        "playerNameText":"TopBar/PlayerWidget/Name","softCurrencyText":"TopBar/Wallet/Soft","hardCurrencyText":"TopBar/Wallet/Hard",
+        "softCurrencyText":"TopBar/Wallet/Soft","hardCurrencyText":"TopBar/Wallet/Hard",
         "inventoryIcon":"TopBar/Mail/Icon","mailSprite":"coin@Art/Icons/Currencies","inventorySprite":"shard@Art/Icons/Currencies","calendarSprite":"ticket@Art/Icons/Currencies",
         "registerBackAction":True,"backAction":0,
         "bindings":[{"button":"BottomBar/"+n,"action":a} for (n,a,_) in nav_buttons]+[
@@ -186,3 +199,15 @@ picture = obj("ui_simple_image_popup", rect((0,0),(1,1)), [
     label_button("Close", rect((0.5,0),(0.5,0),(320,100),(0,120)), "Close", 34, sprite="button_secondary"+W, path="Close", key="ui_close")])
 os.makedirs(R+'UI/Popups', exist_ok=True)
 json.dump(picture, open(R+'UI/Popups/ui_simple_image_popup.prefab.json','w'), indent=1)
+
+# ---- the earned-currency particles ----
+# The system covers the screen and takes no touches; its pool keeps the particles out of view.
+particle = {"name": "UIParticle", "rectTransform": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [56, 56], "anchoredPosition": [0, 0]},
+            "components": [{"type": "Engine.UI.Image", "fields": {"raycastTarget": False, "preserveAspect": True}},
+                           {"type": "Zeph.UIParticle", "fields": {"image": "."}}]}
+json.dump(particle, open(R+'UI/MainMenu/UIParticle.prefab.json','w'), indent=1)
+particles = {"name": "ui_particle_system", "rectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0], "anchoredPosition": [0, 0]},
+             "components": [{"type": "Zeph.UIParticleSystem", "fields": {}}],
+             "children": [{"name": "ParticlePool", "rectTransform": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [0, 0], "anchoredPosition": [-4000, 0]},
+                           "components": [{"type": "Zeph.UIParticlePool", "fields": {"prefab": "UI/MainMenu/UIParticle", "preloadPoolCount": 10}}]}]}
+json.dump(particles, open(R+'UI/MainMenu/ui_particle_system.prefab.json','w'), indent=1)

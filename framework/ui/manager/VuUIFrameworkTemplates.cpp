@@ -6,11 +6,13 @@
 
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/Prototype.h"
+#include "engine/resources/TemplateFields.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "ui/animation/UIParticleSystem.h"
 #include "ui/localization/VuAutoScrollingText.h"
 #include "ui/localization/VuLocalizedText.h"
 #include "ui/manager/VuUIContentBlocker.h"
@@ -188,6 +190,20 @@ void RegisterDialogTypes() {
         .With(Member("fillAnchors", &Safe::VuSafeAreaAnchors::fillAnchors));
     ComponentTypes::Register<Safe::VuSafeAreaOffset>("Hexling.Unity.UI.VuSafeAreaOffset").With(Member("edge", &Safe::VuSafeAreaOffset::edge));
     ComponentTypes::Register<Safe::VuSafeAreaSize>("Hexling.Unity.UI.VuSafeAreaSize").With(Member("edge", &Safe::VuSafeAreaSize::edge));
+    // The earned-currency particles: the system, its pool and the particle on the pool's template.
+    EntityFields(ComponentTypes::Register<Zeph::UIParticleSystem>("Zeph.UIParticleSystem"))
+        .With(Member("particleMinAnimationDuration", &Zeph::UIParticleSystem::particleMinAnimationDuration))
+        .With(Member("particleMaxAnimationDuration", &Zeph::UIParticleSystem::particleMaxAnimationDuration))
+        .With(Member("particleMinSineAmplitude", &Zeph::UIParticleSystem::particleMinSineAmplitude))
+        .With(Member("particleMaxSineAmplitude", &Zeph::UIParticleSystem::particleMaxSineAmplitude))
+        .With(Member("particleMinSineStrides", &Zeph::UIParticleSystem::particleMinSineStrides))
+        .With(Member("particleMaxSineStrides", &Zeph::UIParticleSystem::particleMaxSineStrides))
+        .With(Member("allowReverseSineWave", &Zeph::UIParticleSystem::allowReverseSineWave));
+    ComponentTypes::Register<Zeph::UIParticle>("Zeph.UIParticle").With(Reference("image", &Zeph::UIParticle::image));
+    ComponentTypes::Register<Zeph::UIParticlePool>("Zeph.UIParticlePool")
+        .With(Engine::PrototypeField("prefab", &Zeph::UIParticlePool::prefab))
+        .With(Reference("container", &Zeph::UIParticlePool::container))
+        .With(Member("preloadPoolCount", &Zeph::UIParticlePool::preloadPoolCount));
 }
 
 template <class TBlocker>

@@ -35,41 +35,6 @@ void Show(Engine::Component* component, bool shown) {
 
 }  // namespace
 
-// ---- a card slot ----
-
-void TeamSkillCardEntry::Initialize(const std::shared_ptr<CardInstance>& card, bool animateDownwards, bool isLastCard) {
-    if (auto* layout = layoutElement.Get()) layout->normalizedSpacing = isLastCard ? lastWidth : notLastWidth;
-    const auto catalogue = CharacterManager::GetAsIs();
-    if (cardImage.Get() == nullptr || !catalogue || !card || !card->data()) return;
-    const Engine::Ref<TeamSkillCardEntry> self(this);
-    catalogue->LoadCardImage(*card->data(), [self, animateDownwards](std::shared_ptr<Engine::Sprite> sprite) {
-        auto* entry = self.Get();
-        if (entry == nullptr) return;
-        if (auto* image = entry->cardImage.Get(); image && sprite && sprite->texture()) {
-            image->setTexture(sprite->texture());
-            image->SetEnabled(true);
-        }
-        if (auto* animator = entry->animator.Get()) animator->Play(animateDownwards ? "FallDown" : "FallUp");
-    });
-}
-
-void TeamSkillCardEntry::NoteTemplateLook() {
-    if (m_noted) return;
-    m_noted = true;
-    if (auto* image = cardImage.Get()) m_templateTexture = image->texture();
-    if (auto* layout = layoutElement.Get()) m_templateSpacing = layout->normalizedSpacing;
-}
-
-void TeamSkillCardEntry::RestoreTemplateLook() {
-    if (!m_noted) return;
-    if (auto* image = cardImage.Get()) {
-        if (image->texture() != m_templateTexture) image->setTexture(m_templateTexture);
-        image->SetEnabled(true);
-    }
-    if (auto* layout = layoutElement.Get()) layout->normalizedSpacing = m_templateSpacing;
-    if (auto* state = animator.Get(); state && state->controller()) state->SetController(state->controller());   // its first pose
-}
-
 // ---- a skill row ----
 
 void TeamSkillListEntry::NoteTemplateLook() {

@@ -22,6 +22,7 @@
 #include "cards/SkillData.h"
 #include "cards/ui/PickySorter.h"
 #include "cards/ui/SkillWidget.h"
+#include "cards/ui/TeamSkillCardEntry.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/anim/Animator.h"
 #include "engine/frame/Routine.h"
@@ -33,29 +34,6 @@
 #include "ui/manager/VuUIEntityInstance.h"
 
 namespace Zeph {
-
-// One card slot of the row.
-class TeamSkillCardEntry : public Hexling::Unity::VuBaseMonoBehaviour {
-public:
-    float notLastWidth = 1.0f;   // the spacing factor of a slot that is not the last filled one
-    float lastWidth = 1.0f;      // and of the last one
-    Engine::Ref<TeamSkillLayoutElement> layoutElement;
-    Engine::Ref<Engine::Animator> animator;
-    float delay = 0.0f;          // authored, not read
-    Engine::Ref<Engine::UI::RawImage> cardImage;
-
-    // Shows the card's art in the slot and lets it fall in ("FallDown" or "FallUp").
-    void Initialize(const std::shared_ptr<CardInstance>& card, bool animateDownwards, bool isLastCard);
-
-    // The slot as its template has it (noted once), for a popup shown again.
-    void NoteTemplateLook();
-    void RestoreTemplateLook();
-
-private:
-    std::shared_ptr<Engine::Texture> m_templateTexture;
-    float m_templateSpacing = 0.0f;
-    bool m_noted = false;
-};
 
 // One row of the skill list.
 class TeamSkillListEntry : public Hexling::Unity::VuBaseMonoBehaviour {

@@ -376,7 +376,7 @@ void CampaignScreen::RefreshPromotions() {
             if (i + 1 == promotions.size() || item->IsVisibleInShop(false, true)) chosen = item;
         }
     }
-    entry->Initialize(chosen.get(), unlocked);
+    entry->Initialize(std::move(chosen), unlocked);
 }
 
 // ---- visibility and leaving ----

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/ui/IBoxPromotionEntry.h"
 #include "core/events/EventParamsInfo.h"
 #include "core/events/IEventListener.h"
 #include "engine/object/Ref.h"
@@ -30,14 +31,6 @@ namespace Zeph {
 struct MapData;
 struct StoryData;
 class StoryEntry;
-
-// The campaign screen's promotion tile for a gachapon box shop item; the shop's tile
-// implements it (hidden without an item).
-class IBoxPromotionEntry {
-public:
-    virtual ~IBoxPromotionEntry() = default;
-    virtual void Initialize(const ::ShopItemData* shopItem, bool isUnlocked) = 0;
-};
 
 class CampaignScreen final : public Pemble::Unity::UI::VuUIEntityInstance, public Hexling::Core::IEventListener {
 public:

@@ -6,7 +6,7 @@
 //
 // The main scene's owner installs the adapter (`CampaignUiSeams::mainScene().Install(adapter)`)
 // and keeps the token while it lives. Fallbacks while none is installed: no battle starts
-// (GoPVE answers false), the media popup, the campaign screen and the main menu open nothing, and the base
+// (GoPVE answers false), the media popup, the campaign screen, the collection and the main menu open nothing, and the base
 // screen is taken as absent. Main thread only.
 #include <memory>
 #include <optional>
@@ -28,6 +28,7 @@ public:
     virtual void ViewMediaScreen() = 0;
     virtual void GoCampaignScreen(const std::optional<std::string>& mapID) = 0;
     virtual void ShowMainMenu() = 0;                     // the main menu again, unless it is open
+    virtual void ViewDeckOptions() {}                    // the collection, where cards are upgraded
     // The base screen ("ui_main_base_screen"); every call does nothing while it is not spawned.
     virtual bool hasMainBaseScreen() const = 0;
     virtual void SetBackgroundImage(const std::shared_ptr<Engine::Sprite>& sprite) = 0;

@@ -8,6 +8,7 @@
 #include "campaign/ui/QuestEntry.h"
 #include "campaign/ui/QuestPopup.h"
 #include "campaign/ui/StoryEntry.h"
+#include "campaign/ui/UpgradeReminderPopup.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/SpriteField.h"
 #include "rewards/ui/UiFields.h"
@@ -134,6 +135,9 @@ void CampaignUiTemplates::Register() {
         .With(Reference("headlineText", &LevelPromotionPopup::headlineText))
         .With(Reference("levelText", &LevelPromotionPopup::levelText))
         .With(Reference("iconImage", &LevelPromotionPopup::iconImage));
+    EntityFields<UpgradeReminderPopup>(ComponentTypes::Register<UpgradeReminderPopup>("Zeph.UpgradeReminderPopup"))
+        .With(Reference("messageText", &UpgradeReminderPopup::messageText))
+        .With(Reference("upgradeButton", &UpgradeReminderPopup::upgradeButton));
     EntityFields<QuestPopup>(ComponentTypes::Register<QuestPopup>("Zeph.QuestPopup"))
         .With(CategoriesField())
         .With(Member("questEntryPrefab", &QuestPopup::questEntryPrefab))

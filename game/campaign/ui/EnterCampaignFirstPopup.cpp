@@ -13,6 +13,8 @@
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
 #include "cards/SkillData.h"
+#include "cards/ui/SkillWidget.h"
+#include "cards/ui/TeamSkillCardEntry.h"
 #include "core/base/VuLogger.h"
 #include "core/json/JsonCodec.h"
 #include "profile/PlayerInfo.h"
@@ -91,7 +93,13 @@ void EnterCampaignFirstPopup::ShowSkillList(const std::vector<TeamSkill>& cardSk
         const auto skill = catalogue ? catalogue->GetSkillData(cardSkills[i].skillID) : nullptr;
         const std::string name = skill ? UT::Translate(skill->nameLocalizationKey) : std::string();
         list += (i == 0 ? "" : ", ") + name;
-        if (i < skillWidgets.size()) UT::SetActive(skillWidgets[i], true);
+        if (i >= skillWidgets.size()) continue;
+        auto* object = skillWidgets[i].Get();
+        if (object == nullptr) continue;
+        // The skill at the team skill's strength, for the team it names, as a team attack.
+        if (auto* widget = object->GetComponent<SkillWidget>())
+            widget->Initialize(CardSkill{cardSkills[i].skillID, cardSkills[i].myTeam, cardSkills[i].intensity, 0}, true);
+        object->SetActive(true);
     }
     UT::SetText(skillListText, UT::Translate("team_skills_list", {{"skills", list}}));
 }
@@ -105,6 +113,11 @@ Engine::Routine EnterCampaignFirstPopup::DelayedStart(std::vector<std::shared_pt
     for (std::size_t i = 0; i < cardEntries.size() && i < cards.size(); ++i) {
         auto wait = Engine::WaitForSeconds(0.1f);
         co_yield wait;
+        auto* object = cardEntries[i].Get();
+        auto* entry = object ? object->GetComponent<TeamSkillCardEntry>() : nullptr;
+        if (entry == nullptr) continue;
+        entry->Initialize(cards[i], i % 2 == 0, i + 1 == cards.size());
+        ++m_dealtCards;
     }
 }
 

@@ -44,8 +44,8 @@ public:
     Engine::Ref<Engine::UI::Text> cardAmountText;
     Engine::Ref<Engine::UI::Text> teamStoryText;
     Engine::Ref<Engine::UI::Text> skillListText;
-    std::vector<Engine::Ref<Engine::SceneObject>> skillWidgets;   // the card kit's skill widgets
-    std::vector<Engine::Ref<Engine::SceneObject>> cardEntries;    // the card kit's card-team entries
+    std::vector<Engine::Ref<Engine::SceneObject>> skillWidgets;   // each with the card kit's SkillWidget
+    std::vector<Engine::Ref<Engine::SceneObject>> cardEntries;    // each with the card kit's TeamSkillCardEntry
 
     // State.
     CardTeam team = CardTeam::Strays;
@@ -59,9 +59,11 @@ public:
     void InitializeWithCards(const std::vector<std::shared_ptr<CardInstance>>& cards);
     Engine::Routine DelayedStart(std::vector<std::shared_ptr<CardInstance>> cards);
     int shownCardEntries() const;
+    int dealtCards() const { return m_dealtCards; }   // entries given their card so far
 
 private:
     bool m_closeWhenShown = false;
+    int m_dealtCards = 0;
 };
 
 }  // namespace Zeph

@@ -1,4 +1,5 @@
 #include "cards/ui/CardUiTemplates.h"
+#include "cards/ui/TeamSkillCardEntry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -238,6 +239,14 @@ void CardUiTemplates::Register() {
         .With(Member("separationFactor", &RolodexUI::separationFactor))
         .With(Member("compressionExponent", &RolodexUI::compressionExponent))
         .With(Member("scaleFactor", &RolodexUI::scaleFactor));
+    // A card slot of a team's row (the team-skill popup, the new map introduction).
+    ComponentTypes::Register<TeamSkillCardEntry>("TeamSkillCardEntry")
+        .With(Member("notLastWidth", &TeamSkillCardEntry::notLastWidth))
+        .With(Member("lastWidth", &TeamSkillCardEntry::lastWidth))
+        .With(Reference("layoutElement", &TeamSkillCardEntry::layoutElement))
+        .With(Reference("animator", &TeamSkillCardEntry::animator))
+        .With(Member("delay", &TeamSkillCardEntry::delay))
+        .With(Reference("cardImage", &TeamSkillCardEntry::cardImage));
     RegisterPool<CardPool>("CardPool");
     RegisterPool<StatusIconPool>("StatusIconPool");
     // The number widgets the readouts float; the framework's own, registered here when nobody has.

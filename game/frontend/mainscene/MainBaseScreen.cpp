@@ -265,7 +265,19 @@ void MainBaseScreen::OpenReferral() {
     MainScene::SpawnScreen("ui_referral_popup");
 }
 
-void MainBaseScreen::OpenEventPopup() { VuLogger::Log("UI", "[MainBaseScreen] No timed event runs in this build"); }
+void MainBaseScreen::OpenEventPopup() {
+    auto* modifiers = ModifierManager::Get();
+    if (!modifiers) return;
+    const auto event = modifiers->GetValidTimeEvent();
+    if (!event) {
+        VuLogger::Log("UI", "[MainBaseScreen] No timed event runs now");
+        return;
+    }
+    EventParamsInfo arguments;
+    arguments.Set("title", FrontendText::Localize("event_popup_title_" + event->nameLocalizationKey));
+    arguments.Set("description", FrontendText::Localize("event_popup_desc_" + event->nameLocalizationKey));
+    MainScene::SpawnScreen("ui_simple_okay_popup", arguments);
+}
 
 void MainBaseScreen::DownloadHQCards() {
     using Pemble::Unity::Sideloading::SLAssetState;
@@ -378,8 +390,9 @@ bool MainBaseScreen::OnBackButtonPressed() {
     arguments.Set("description", FrontendText::Localize("quit_game_description"));
     auto handle = MainScene::SpawnScreen("ui_simple_yesno_popup", arguments);
     if (!handle) return false;
-    // The answer starts as no: only the dialog's yes button ends the game.
-    if (auto* dialog = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(handle->entity())) dialog->result = false;
+    // The answer starts as yes: only the dialog's no button keeps the game running; closing it
+    // any other way (its back action) ends the game.
+    if (auto* dialog = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(handle->entity())) dialog->result = true;
     const Engine::Ref<Engine::Component> self(this);
     handle->AddOnDespawned([self](Pemble::Unity::UI::VuUIHandleBase& dead) {
         auto* dialog = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(dead.entity());

@@ -53,6 +53,16 @@ namespace {
 constexpr const char* kPopupLayer = "ui://Fullscreen/Popups.layer";
 constexpr const char* kOverlayLayer = "ui://Fullscreen/Overlays.layer";
 constexpr const char* kDuelLoadingScreen = "ui_duel_loading_screen";
+constexpr const char* kParticleSystem = "ui_particle_system";
+
+// Whether an overlay is up; the earned-currency particles live on the overlays for the whole
+// scene and count as none.
+bool OverlaysBusy(const Pemble::Unity::UI::VuUILayer* overlays) {
+    if (overlays == nullptr || !overlays->hasEntities()) return false;
+    for (auto* entity : overlays->entities())
+        if (entity && entity->id() != kParticleSystem) return true;
+    return false;
+}
 
 bool TuningBool(const char* key) {
     auto table = VuStaticVariables::instance();
@@ -109,7 +119,7 @@ Engine::Routine MainScene::StartUp() {
     SpawnScreen("ui_main_base_screen");
     SpawnScreen("ui_main_menu_screen");
     if (auto table = VuStaticVariables::instance()) distractionScreenIDs = table->GetStringList("distractionScreens").value_or(std::vector<std::string>{});
-    if (!IsOpen("ui_particle_system")) SpawnScreen("ui_particle_system");
+    if (!IsOpen(kParticleSystem)) SpawnScreen(kParticleSystem);
 
     auto profile = PlayerInfo::Get();
     if (profile && !profile->IsContentUnlocked("Frontend", true)) {
@@ -196,7 +206,7 @@ void MainScene::PumpDelayedPopups() {
         return;
     }
     auto* overlays = overlayLayer();
-    if ((overlays != nullptr && overlays->hasEntities()) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
+    if (OverlaysBusy(overlays) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
     // A tutorial step that holds or awaits the foreground goes first: the popup waits for it.
     auto sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
     if (sequences && sequences->isControllerInOrReadyForForeground()) return;   // paused
@@ -228,7 +238,7 @@ bool MainScene::isMainSceneOpenWithoutDistractions() {
     if (!manager || !manager->IsIDSpawned("ui_main_menu_screen") || manager->IsIDSpawned(kDuelLoadingScreen)) return false;
     auto* popups = LayerAt(kPopupLayer);
     auto* overlays = LayerAt(kOverlayLayer);
-    if (popups == nullptr || overlays == nullptr || popups->hasEntities() || overlays->hasEntities()) return false;
+    if (popups == nullptr || overlays == nullptr || popups->hasEntities() || OverlaysBusy(overlays)) return false;
     return std::none_of(distractionScreenIDs.begin(), distractionScreenIDs.end(),
                         [&](const std::string& id) { return manager->IsIDSpawned(id); });
 }

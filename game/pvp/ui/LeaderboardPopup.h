@@ -39,16 +39,14 @@ public:
 
     // The rows with tier headers before the positions they start paying from (ascending ranks).
     void BuildList(const std::vector<Server::PlayerLeaderboardEntry>& rows, std::vector<Server::LeagueSeasonReward> tiers);
-    int rowsShown() const { return m_rows; }
-    int headersShown() const { return m_headers; }
+    int rowsShown() const { return rowsAdded; }
+    int headersShown() const { return headersAdded; }
 
-private:
-    Engine::Routine LiveBuild();
-    Engine::Routine CachedBuild();
+    // The shared build's counters and hooks.
+    int rowsAdded = 0;
+    int headersAdded = 0;
+    void OnOwnRow(const Server::PlayerLeaderboardEntry&) {}
     void Finish();
-    LeaderboardEntry* AddRow(const Server::PlayerLeaderboardEntry& row, bool background);
-    int m_rows = 0;
-    int m_headers = 0;
 };
 
 }  // namespace Zeph

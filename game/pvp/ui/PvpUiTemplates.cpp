@@ -9,6 +9,7 @@
 #include "pvp/ui/LeagueRewardPopup.h"
 #include "pvp/ui/PvpRewardPopup.h"
 #include "pvp/ui/LeaderboardPopup.h"
+#include "pvp/ui/LeaderboardTab.h"
 #include "pvp/ui/PvpRankUpPopup.h"
 #include "pvp/ui/VersusEntry.h"
 #include "pvp/ui/VersusScreen.h"
@@ -244,6 +245,17 @@ void PvpUiTemplates::Register() {
         .With(Reference("leaderboardContent", &LeaderboardPopup::leaderboardContent))
         .With(Member("leaderboardRewardEntry", &LeaderboardPopup::leaderboardRewardEntry))
         .With(Reference("pleaseWaitObj", &LeaderboardPopup::pleaseWaitObj));
+    ComponentTypes::Register<LeaderboardTab>("Zeph.LeaderboardTab")
+        .With(Member("leaderboardEntry", &LeaderboardTab::leaderboardEntry))
+        .With(Reference("leaderboardView", &LeaderboardTab::leaderboardView))
+        .With(Reference("myLeaderboardEntry", &LeaderboardTab::myLeaderboardEntry))
+        .With(Reference("leaderboardContent", &LeaderboardTab::leaderboardContent))
+        .With(Member("leaderboardRewardEntry", &LeaderboardTab::leaderboardRewardEntry))
+        .With(Reference("challengeView", &LeaderboardTab::challengeView))
+        .With(Reference("challengeLabel", &LeaderboardTab::challengeLabel))
+        .With(Reference("top100Label", &LeaderboardTab::top100Label))
+        .With(Reference("ChallengeButton", &LeaderboardTab::ChallengeButton))
+        .With(Reference("LeaderboardButton", &LeaderboardTab::LeaderboardButton));
     UiFields::EntityFields<PvpRankUpPopup>(ComponentTypes::Register<PvpRankUpPopup>("Zeph.PvpRankUpPopup"))
         .With(Reference("rankPromotionText", &PvpRankUpPopup::rankPromotionText))
         .With(Reference("rankPromotionNumberText", &PvpRankUpPopup::rankPromotionNumberText))

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "campaign/ui/IBoxPromotionEntry.h"
 #include "core/events/IEventListener.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/object/Ref.h"
@@ -97,7 +98,7 @@ protected:
     void Start() override;
 };
 
-class BoxPromotionEntry final : public Hexling::Unity::VuBaseMonoBehaviour, public IShop {
+class BoxPromotionEntry final : public Hexling::Unity::VuBaseMonoBehaviour, public IShop, public IBoxPromotionEntry {
 public:
     Engine::Ref<Engine::UI::Image> boxImage;
     Engine::Ref<Engine::UI::Image> lockImage;
@@ -112,7 +113,7 @@ public:
     std::shared_ptr<const Pemble::Unity::Gachapon::VuGachaponPool> boxData;
     std::shared_ptr<ShopItemData> shopItem;
 
-    void Initialize(std::shared_ptr<ShopItemData> item, bool isUnlocked);
+    void Initialize(std::shared_ptr<ShopItemData> item, bool isUnlocked) override;
     void OnPurchaseButtonClicked();
 
     std::string analyticPurchaseContext() const override { return "BoxPromotion"; }
