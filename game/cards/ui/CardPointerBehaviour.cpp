@@ -220,6 +220,9 @@ void ClickAndDragPointerBehaviour::OnBeginDrag(Engine::UI::PointerEventData& dat
     isDraggingCard = true;
     isHoldingCard = false;
     currentDragging() = this;
+    // A behaviour above the pressed object (an entry holding card widgets) saw no press of its
+    // own: the drag is measured from where the press was.
+    if (pointerDownPosition.x == 0.0f && pointerDownPosition.y == 0.0f) pointerDownPosition = data.pressPosition;
     if (holdTimerCoroutine) StopCoroutine(holdTimerCoroutine);
     holdTimerCoroutine = {};
     if (auto* content = clickHandler ? clickHandler->draggableContent() : nullptr) {
