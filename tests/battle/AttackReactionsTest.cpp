@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "battle/anim/CardAnimation.h"
+#include "battle/devtools/DebugDecks.h"
 #include "battle/field/CardFieldUI.h"
 #include "cards/ui/CardUI.h"
+#include "combat/CombatCardInstance.h"
+#include "combat/CombatInstance.h"
 #include "core/events/VuEvents.h"
 #include "tests/battle/BattleStage.h"
 #include "tests/support/EventRecorder.h"
@@ -140,6 +143,29 @@ TEST_F(AttackReactionsTest, ThePlayedAttackLastsUntilItsLastReactionAndSoundsWha
     EXPECT_FALSE(paragon->mAreAnyReactionsAnimating) << "nothing reacts to a strike on the paragon";
     RunFor(attacker->CalcAnimDuration(kStrike) + 0.5f);
     EXPECT_TRUE(paragon->hasFinished());
+}
+
+// The developer's limiter, attached by hand, fells every field card at a lane of its limit or
+// more when the battle reaches BeforeCombat, and leaves the others.
+TEST_F(AttackReactionsTest, TheFieldCardLimiterFellsTheCardsPastItsLimitBeforeCombat) {
+    auto* battle = Controller()->combatInstance();
+    ASSERT_NE(battle, nullptr);
+    const auto home = battle->homeTeam()->fieldCards();
+    const auto away = battle->awayTeam()->fieldCards();
+    ASSERT_FALSE(home.empty());
+    ASSERT_FALSE(away.empty());
+    std::vector<int> homeHealth, awayHealth;
+    for (const auto& card : home) homeHealth.push_back(card->health());
+    for (const auto& card : away) awayHealth.push_back(card->health());
+    Zeph::Debugging::FieldCardLimiter limiter;
+    limiter.fieldLimit = 1;
+    limiter.OnPhaseChanged(Zeph::CombatPhase::Combat, *battle);
+    EXPECT_EQ(home.front()->health(), homeHealth.front()) << "another phase does nothing";
+    limiter.OnPhaseChanged(Zeph::CombatPhase::BeforeCombat, *battle);
+    for (std::size_t lane = 0; lane < home.size(); ++lane) EXPECT_EQ(home[lane]->health() <= 0, lane >= 1) << "home lane " << lane;
+    for (std::size_t lane = 0; lane < away.size(); ++lane) EXPECT_EQ(away[lane]->health() <= 0, lane >= 1) << "away lane " << lane;
+    EXPECT_EQ(home.front()->health(), homeHealth.front());
+    EXPECT_EQ(away.front()->health(), awayHealth.front());
 }
 
 }  // namespace
