@@ -65,8 +65,8 @@ TEST_F(DeckLoadingFanTest, TheLoadingScreenFansThePlayersDeckAndGivesTheWidgetsB
     ASSERT_TRUE(picture);
     if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder) picture->SavePng(std::filesystem::path(folder) / "battle_deck_loading.png");
 
-    // The fan opens from left to right, every card on the screen and drawn.
-    float previousAngle = 1000.0f;
+    // The fan opens card after card, every card on the screen and drawn.
+    float previousAngle = -1000.0f;
     std::vector<Engine::Ref<Zeph::CardUI>> widgets;
     for (std::size_t k = 0; k < deckSize; ++k) {
         auto* item = screen->fannableCards[k].Get();
@@ -75,7 +75,7 @@ TEST_F(DeckLoadingFanTest, TheLoadingScreenFansThePlayersDeckAndGivesTheWidgetsB
         widgets.emplace_back(widget);
         EXPECT_EQ(item->cardUI(), widget);
         EXPECT_EQ(widget->sceneObject()->parent(), item->sceneObject()) << "card " << k << " sits in its fan item";
-        EXPECT_LT(item->angle(), previousAngle) << "card " << k << " turns on from the one before";
+        EXPECT_GT(item->angle(), previousAngle) << "card " << k << " turns on from the one before";
         previousAngle = item->angle();
         const auto r = dynamic_cast<Engine::RectTransform*>(widget->sceneObject()->transform())->worldRect();
         const float x = r.x + r.width / 2, y = r.y + r.height / 2;
