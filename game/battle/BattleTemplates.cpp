@@ -236,7 +236,12 @@ void BattleTemplates::Register() {
         .With(Member("cardSpinePrefab", &CardAnimViewer::cardSpinePrefab))
         .With(Reference("cardRoot", &CardAnimViewer::cardRoot))
         .With(Member("mSearchString", &CardAnimViewer::mSearchString))
-        .With(Member("mAlpha", &CardAnimViewer::mAlpha));
+        .With(Member("mAlpha", &CardAnimViewer::mAlpha))
+        .With(Reference("scrollView", &CardAnimViewer::scrollView))
+        .With(Reference("listContent", &CardAnimViewer::listContent))
+        .With(Member("rowPrefab", &CardAnimViewer::rowPrefab))
+        .With(Reference("searchField", &CardAnimViewer::searchField))
+        .With(Reference("alphaSlider", &CardAnimViewer::alphaSlider));
     ComponentTypes::Register<CardImageMaskPreviewer>("CardImageMaskPreviewer")
         .With(Engine::ReferenceList("maskSprites", &CardImageMaskPreviewer::maskSprites))
         .With(Reference("cardLabel", &CardImageMaskPreviewer::cardLabel));

@@ -247,6 +247,7 @@ void CharacterManager::LoadCombatAnims(const JsonSource& source) {
     m_combatAnimInfos.clear();
     LoadEnumKeyed<CombatAnimID, CombatAnimInfo>(source, COMBAT_ANIM_IDS_ASSET_PATH,
                                                 [this](CombatAnimID key, CombatAnimInfo record) {
+                                                    record.SetAnimName(record.animName);
                                                     m_combatAnimInfos[key] = std::move(record);
                                                 });
 }

@@ -5,6 +5,7 @@
 // the presentation include this header for it.
 
 #include <string>
+#include <utility>
 
 #include "cards/EnumText.h"
 #include "cards/SkillData.h"
@@ -44,13 +45,18 @@ ZEPH_JSON_ENUM(CombatAnimID, None, Invalid, REACT_Bulletproof_Protected, REACT_B
 // One entry of the animation table.
 class CombatAnimInfo {
 public:
+    CombatAnimInfo() = default;
+    // The six values of the table; the variants are derived from a name that is present.
+    CombatAnimInfo(CombatAnimID id, std::string animName, AnimActionID animActionID, int priority, float startTime, bool isDamageReaction);
+
     CombatAnimID id = CombatAnimID::None;
     std::string animName;
     AnimActionID animActionID = AnimActionID::None;
     float startTime = 0.0f;
     bool isDamageReaction = false;
-    // Random variants: when `randomVariantCount` is 1 or more, a random name is the prefix
-    // followed by a number from 1 up to the count. Not in the shipped table.
+    // Random variants, derived from the name: a name whose part after its last underscore is a
+    // number N above 1 has the variants 1 up to N - 1 (the prefix is the name up to and
+    // including that underscore); any other name has none (count 0, the prefix the name).
     std::string randomAnimPrefix;
     int randomVariantCount = 0;
     // The priority with which a card widget gives the animation one of its layers; the larger
@@ -60,6 +66,8 @@ public:
     int Priority() const { return mPriority; }
     const std::string& GetNonRandomAnimName() const { return animName; }
     std::string GetRandomAnimName() const;  // draws through the active randomizer
+    void SetAnimName(const std::string& name);   // derives the variants from the name; `animName` stays
+    void CalcRandomAmount(const std::string& name);
 };
 
 // The table's members, the priority under the name "priority".

@@ -150,8 +150,8 @@ void CardDetailsPopup::SetupWithCardInstance(std::shared_ptr<CardInstance> card)
     };
     colour(attackLabel, originalCardInstance->baseAttack() < attack);
     colour(healthLabel, originalCardInstance->maxHealth() < health);
-    // A shorter delay is the improvement: a longer one is never shown as better.
-    colour(delayLabel, originalCardInstance->baseSummoningSickness() > delay);
+    // Every number is marked where the shown level's is higher than the owned card's.
+    colour(delayLabel, originalCardInstance->baseSummoningSickness() < delay);
 
     static const char* const levels[] = {nullptr, "card_level_single", "card_level_dual", "card_level_quad"};
     if (data.fusionLevel >= 1 && data.fusionLevel <= 3)

@@ -285,7 +285,6 @@ void DeckSelectionEntry::CreateDeck() {
     fresh.id = name;
     fresh.paragonID = profile->paragonInUse();
     fresh.deckIndex = index;
-    m_previousDeck = profile->currentDeckInUse;
     profile->decks.emplace_back(fresh.id, fresh);
     profile->currentDeckInUse = fresh.id;
     m_deckKey = fresh.id;
@@ -313,14 +312,11 @@ Engine::Routine DeckSelectionEntry::WaitForNamePopup() {
             owner->EquipNewDeck(deck(), index);
             owner->Despawn();
         }
-    } else if (m_createdHere) {
-        // Closed without a name: the empty deck goes again and the equipped deck is as it was.
-        auto profile = PlayerInfo::Get();
-        if (profile) {
-            profile->RemoveDeck(m_deckKey);
-            profile->currentDeckInUse = m_previousDeck;
-        }
-        m_deckKey.clear();
+    } else if (m_createdHere && owner) {
+        // Closed without a name: the new deck stays, equipped, under the name it was made with;
+        // the slots show it as a deck of its own.
+        for (const auto& ref : owner->entries)
+            if (auto* entry = ref.Get(); entry && entry->deck() != nullptr) entry->SetAsValidDeck();
     }
     m_createdHere = false;
     successfulDeckCreation = false;

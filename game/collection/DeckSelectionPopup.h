@@ -73,7 +73,6 @@ private:
     Engine::Routine WaitForNamePopup();
     std::string m_deckKey;                            // the profile's key of the slot's deck
     bool m_createdHere = false;                       // the deck was made by CreateDeck and not yet named
-    std::optional<std::string> m_previousDeck;        // the equipped deck before CreateDeck
     std::vector<Engine::Subscription> m_subscriptions;
     Engine::Ref<Pemble::Unity::UI::VuUIEntityInstance> m_popup;
 };

@@ -67,15 +67,16 @@ Engine::Routine FusionScreen::SlowLoad() {
     const Engine::Ref<FusionScreen> self(this);
     auto* carousel = inventoryCarousel.Get();
     if (carousel) {
-        // Letting go of a dragged pair puts both of its cards into the recipe area.
-        carousel->onCardInitializedOrRefreshed.push_back([self](CardUI& widget) {
-            widget.onDragEnd() = [self, ref = Engine::Ref<CardUI>(&widget)](Engine::Vector2) {
+        // Each entry is dragged as one piece with its pair; letting go of it puts both of its
+        // cards into the recipe area. An entry refreshed again keeps the one handler.
+        carousel->onCarouselEntryInitializedOrRefreshed.push_back([self](CardCarouselEntry& entry) {
+            auto* draggable = dynamic_cast<DraggableCarouselEntry*>(&entry);
+            if (draggable == nullptr || !draggable->onDragEnd().empty()) return;
+            draggable->onDragEnd() += [self, ref = Engine::Ref<DraggableCarouselEntry>(draggable)](Engine::Vector2) {
                 auto* screen = self.Get();
-                auto* w = ref.Get();
-                auto* strip = screen ? screen->inventoryCarousel.Get() : nullptr;
-                auto* entry = strip && w ? strip->GetCarouselEntry(w) : nullptr;
-                if (entry == nullptr) return;
-                const auto widgets = entry->cardUIs();
+                auto* dragged = ref.Get();
+                if (screen == nullptr || dragged == nullptr) return;
+                const auto widgets = dragged->cardUIs();
                 if (widgets.empty() || !widgets[0]->instance()) return;
                 screen->SelectCardForFusion(widgets[0]->instance(), widgets.size() > 1 ? widgets[1]->instance() : nullptr);
             };

@@ -4,6 +4,7 @@
 #include "collection/FusionScreen.h"
 #include "collection/ParagonEntries.h"
 #include "collection/TeamInfoScreen.h"
+#include "collection/TeamSkillInfoPopup.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/SpriteField.h"
 #include "engine/resources/TemplateFields.h"
@@ -75,6 +76,12 @@ void Register() {
         .With(UiFields::ReferenceList("skills", &TeamSkillInfoEntry::skills))
         .With(Reference("levelText", &TeamSkillInfoEntry::levelText))
         .With(Reference("bg", &TeamSkillInfoEntry::bg));
+    EntityFields<TeamSkillInfoPopup>(ComponentTypes::Register<TeamSkillInfoPopup>("Zeph.TeamSkillInfoPopup"))
+        .With(Engine::PrototypeField("teamSkillInfoEntry", &TeamSkillInfoPopup::teamSkillInfoEntry))
+        .With(Reference("content", &TeamSkillInfoPopup::content))
+        .With(Reference("teamIcon", &TeamSkillInfoPopup::teamIcon))
+        .With(Reference("teamName", &TeamSkillInfoPopup::teamName))
+        .With(Reference("noSkillsRoot", &TeamSkillInfoPopup::noSkillsRoot));
     ComponentTypes::Register<TeamRepEntry>("Zeph.TeamRepEntry")
         .With(Reference("teamIcon", &TeamRepEntry::teamIcon))
         .With(Reference("teamValue", &TeamRepEntry::teamValue))

@@ -1,5 +1,6 @@
 #include "collection/ParagonInfoScreen.h"
 
+#include <algorithm>
 #include <map>
 
 #include "cards/CharacterManager.h"
@@ -8,6 +9,7 @@
 #include "engine/frame/Time.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/UiTools.h"
+#include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph {
 
@@ -87,24 +89,29 @@ void ParagonInfoScreen::BeginInitialize() {
     if (auto* glow = baseGlow_base.Get()) glow->setColor(baseGlow_baseNormal);
 }
 
+std::vector<ParagonDataPtr> ParagonInfoScreen::PortraitParagons(const std::vector<std::string>& preloaded) {
+    auto profile = PlayerInfo::Get();
+    auto catalogue = CharacterManager::Get();
+    if (!profile || !catalogue) return {};
+    std::map<int, ParagonDataPtr> byOrder;
+    for (const auto& data : catalogue->GetAllPlayerParagonData()) {
+        if (!data || data->id == "9001" || data->id == "0001") continue;
+        const bool listed = std::find(preloaded.begin(), preloaded.end(), data->id) != preloaded.end();
+        if (listed || (data->isHidden && profile->paragonsOwned.count(data->id) == 0)) continue;
+        byOrder[data->paragonOrder()] = data;                      // a later one of the same order wins
+    }
+    std::vector<ParagonDataPtr> kept;
+    for (const auto& [order, data] : byOrder) kept.push_back(data);
+    return kept;
+}
+
 void ParagonInfoScreen::SetupParagonPortraits() {
     auto profile = PlayerInfo::Get();
     auto catalogue = CharacterManager::Get();
     if (!profile || !catalogue || !paragonEntriesPrefab || !paragonSelectContent.Get()) return;
-    const std::string preloaded = CT::TuningString("preloadedTutorialParagons");
-    std::map<int, ParagonDataPtr> byOrder;
-    for (const auto& data : catalogue->GetAllPlayerParagonData()) {
-        if (!data || data->id == "9001" || data->id == "0001") continue;
-        bool listed = false;
-        for (std::size_t start = 0; start <= preloaded.size();) {
-            const std::size_t end = std::min(preloaded.find(',', start), preloaded.size());
-            if (preloaded.substr(start, end - start) == data->id) listed = true;
-            start = end + 1;
-        }
-        if (listed || (data->isHidden && profile->paragonsOwned.count(data->id) == 0)) continue;
-        byOrder[data->paragonOrder()] = data;                      // a later one of the same order wins
-    }
-    for (const auto& [order, data] : byOrder) {
+    const auto tuning = Pemble::Core::VuStaticVariables::instance();
+    const auto preloaded = tuning ? tuning->GetStringList("preloadedTutorialParagons").value_or(std::vector<std::string>{}) : std::vector<std::string>{};
+    for (const auto& data : PortraitParagons(preloaded)) {
         auto* object = paragonEntriesPrefab->Instantiate(paragonSelectContent->sceneObject());
         auto* entry = object ? object->GetComponent<ParagonEntry>() : nullptr;
         if (entry == nullptr) {

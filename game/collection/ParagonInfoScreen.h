@@ -112,6 +112,9 @@ public:
     void GoToEditDeck();
     void SelectNewParagon(ParagonDataPtr data);
     void SetupParagonPortraits();
+    // The paragons that get a portrait, in their order: every player paragon but "9001",
+    // "0001" and those the tutorial preloads (`preloaded`), a hidden one only once owned.
+    static std::vector<ParagonDataPtr> PortraitParagons(const std::vector<std::string>& preloaded);
     void RefreshScreen();
     void ClampParagonLevel();
     void SelectParagonSkin(int skinID);

@@ -28,16 +28,14 @@ namespace {
 constexpr int kHighestTeam = static_cast<int>(CardTeam::FantasyFelines);
 const Engine::Color kGreen{0.42f, 1.0f, 0.36f, 1.0f};
 
-// The reputation a team's level row stands for: the requirement of the table's step of that
-// number, so each row shows its own step even where the requirements skip numbers (1, 2, 3, 4, 6).
+}  // namespace
+
 int StepReputation(const CharacterManager& catalogue, CardTeam team, int level) {
     const auto* table = catalogue.GetTeamSkillData(team);
     if (table == nullptr || level < 1 || level > static_cast<int>(table->levelRequired.size())) return level;
     const auto& required = table->levelRequired[static_cast<std::size_t>(level - 1)];
     return required.HasValue() ? required.value : level;
 }
-
-}  // namespace
 
 // ---- rows ----
 

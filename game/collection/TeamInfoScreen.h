@@ -34,6 +34,11 @@ namespace Zeph {
 
 class TeamInfoScreen;
 class ParagonData;
+class CharacterManager;
+
+// The reputation a team's level row stands for: the requirement of the table's step of that
+// number, so each row shows its own step even where the requirements skip numbers (1, 2, 3, 4, 6).
+int StepReputation(const CharacterManager& catalogue, CardTeam team, int level);
 
 // One team button of the team screen.
 class TeamInfoEntry : public Hexling::Unity::VuBaseMonoBehaviour {

@@ -75,6 +75,15 @@ protected:
         RunFor(0.5f);   // the wait popup's shade has faded
         return builder;
     }
+    // The catalogue's first opening teaches the rarities; back closes the lesson.
+    void DismissRarityLesson() {
+        const std::string lesson = "UIRoot/Fullscreen/Popups/ui_rarity_tutorial_popup";
+        ASSERT_TRUE(RunUntil([&] { return ui().Find(lesson) != nullptr; }, 120)) << "the rarity lesson";
+        RunFor(0.3f);
+        ui().PressKey(Engine::KeyCode::Escape);
+        ASSERT_TRUE(RunUntil([&] { return ui().Find(lesson) == nullptr; }, 60));
+        RunFor(0.5f);
+    }
     // A tap at the centre of an object whose name other rows share; true when it reached it.
     bool TapOnObject(Engine::SceneObject* object) {
         auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
@@ -392,11 +401,11 @@ TEST_F(CollectionFlowTest, TheHubAndTheBuilderAreDrawnWithTheirTitlesStripsAndCa
 // The builder's deck slots: a free slot creates a deck named through the name popup, which
 // becomes the equipped deck (the builder reopens on it); a name popup closed unnamed leaves no
 // empty deck behind; an unnamed blank or taken name is refused with its dialog.
-TEST_F(CollectionFlowTest, TheSlotsCreateANamedDeckAndAnUnnamedOneLeavesNothingBehind) {
+TEST_F(CollectionFlowTest, TheSlotsCreateANamedDeckAndKeepAnUnnamedOneUnderItsDefaultName) {
     PassIntro();
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
-    profile->amountOfDeckSlots = std::max(profile->amountOfDeckSlots, 1);
+    profile->amountOfDeckSlots = std::max(profile->amountOfDeckSlots, 2);
     auto* builder = OpenBuilder();
     ASSERT_NE(builder, nullptr);
     const std::string starter = profile->GetCurrentDeck()->id;
@@ -422,12 +431,20 @@ TEST_F(CollectionFlowTest, TheSlotsCreateANamedDeckAndAnUnnamedOneLeavesNothingB
     ASSERT_TRUE(TapOnObject(free->createButton.Get()->sceneObject()));
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kName) != nullptr; }, 60)) << "the name popup";
     EXPECT_EQ(profile->decks.size(), decksBefore + 1) << "the new deck exists while it is named";
+    ASSERT_TRUE(profile->currentDeckInUse.has_value());
+    const std::string unnamed = *profile->currentDeckInUse;
+    EXPECT_NE(unnamed, starter);
+    auto* kept = free;
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kName) == nullptr; }, 60));
     RunFor(0.2f);
-    EXPECT_EQ(profile->decks.size(), decksBefore) << "closed unnamed, the empty deck is gone";
+    EXPECT_EQ(profile->decks.size(), decksBefore + 1) << "closed unnamed, the new deck stays";
+    ASSERT_NE(profile->GetDeck(unnamed), nullptr) << "under the name it was made with";
     ASSERT_TRUE(profile->currentDeckInUse.has_value());
-    EXPECT_EQ(*profile->currentDeckInUse, starter) << "and the equipped deck is as it was";
+    EXPECT_EQ(*profile->currentDeckInUse, unnamed) << "and equipped";
+    ASSERT_NE(ui().Find(kSlots), nullptr) << "the slots stay open";
+    EXPECT_EQ(kept->deck(), profile->GetDeck(unnamed)) << "its slot shows the deck";
+    EXPECT_EQ(kept->id, unnamed);
 
     free = freeEntry();
     ASSERT_NE(free, nullptr);
@@ -455,7 +472,7 @@ TEST_F(CollectionFlowTest, TheSlotsCreateANamedDeckAndAnUnnamedOneLeavesNothingB
     EXPECT_EQ(*profile->currentDeckInUse, "TOWER_2") << "trimmed, upper-cased, the character the filter refuses left out";
     ASSERT_NE(profile->GetDeck("TOWER_2"), nullptr);
     EXPECT_TRUE(profile->GetDeck("TOWER_2")->cards.empty());
-    EXPECT_EQ(profile->decks.size(), decksBefore + 1);
+    EXPECT_EQ(profile->decks.size(), decksBefore + 2);
     ASSERT_TRUE(RunUntil([&] {
         auto* reopened = Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID);
         return reopened && reopened->loaded;
@@ -663,6 +680,7 @@ TEST_F(CollectionFlowTest, TheStorysCatalogueListsEveryCardAndMarksTheOnesNotYet
     ASSERT_TRUE(RunUntil([&] { return Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID) != nullptr; }, 120));
     auto* popup = Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID);
     ASSERT_TRUE(RunUntil([&] { return popup->loaded(); }, 900)) << "every entry made";
+    ASSERT_NO_FATAL_FAILURE(DismissRarityLesson());
     RunFor(0.5f);
     EXPECT_EQ(ReadText(kCatabase + "/Header/Title"),
               "Cats found: " + std::to_string(profile->cardsEverOwned.size()) + " of " + std::to_string(listed.size()));
@@ -760,6 +778,7 @@ TEST_F(CollectionFlowTest, TheCatalogueIsDrawnWithItsHeaderPanelAndPortraits) {
     ASSERT_TRUE(RunUntil([&] { return Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID) != nullptr; }, 120));
     auto* popup = Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID);
     ASSERT_TRUE(RunUntil([&] { return popup->loaded(); }, 900));
+    ASSERT_NO_FATAL_FAILURE(DismissRarityLesson());
     ASSERT_TRUE(RunUntil([&] { return popup->detailedCatabaseEntry.Get()->cardImage.Get()->sprite() != nullptr; }, 120));
     auto shot = Picture("ui_catabase_popup");
     ASSERT_TRUE(shot);

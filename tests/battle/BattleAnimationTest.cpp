@@ -8,6 +8,7 @@
 #include "core/math/VuRandomizer.h"
 #include "engine/scene/RectTransform.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogRecorder.h"
 
 namespace BattleTests {
 namespace {
@@ -87,17 +88,42 @@ TEST_F(ShieldTest, ActivationFadesInAfterASecondAndTheTextureHoldsStillUntilItDr
     EXPECT_EQ(shield->mCurrState, State::Stop);
 }
 
-TEST(AnimationTableEntry, EveryVariantUpToTheCountCanBeDrawn) {
+// The variants come from the name: a last part N above 1 gives the variants 1 up to N - 1.
+TEST(AnimationTableEntry, VariantsAreDerivedFromTheNameAndNeverDrawTheNamedNumber) {
     Hexling::Core::Math::VuRandomizer::Seed(7);
-    Zeph::CombatAnimInfo entry;
-    entry.animName = "REACT_Hit";
-    entry.randomAnimPrefix = "REACT_Hit_";
-    entry.randomVariantCount = 3;
-    std::set<std::string> drawn;
-    for (int i = 0; i < 300; ++i) drawn.insert(entry.GetRandomAnimName());
-    EXPECT_EQ(drawn, (std::set<std::string>{"REACT_Hit_1", "REACT_Hit_2", "REACT_Hit_3"}));
-    entry.randomVariantCount = 0;
-    EXPECT_EQ(entry.GetRandomAnimName(), "REACT_Hit");
+    struct Case {
+        const char* name;
+        std::set<std::string> drawn;
+    };
+    const Case cases[] = {
+        {"REACT_Hit_3", {"REACT_Hit_1", "REACT_Hit_2"}},
+        {"REACT_Hit_2", {"REACT_Hit_1"}},
+        {"REACT_Hit_1", {"REACT_Hit_1"}},
+        {"REACT_Hit_0", {"REACT_Hit_0"}},
+        {"REACT_Hit", {"REACT_Hit"}},
+        {"Hit", {"Hit"}},
+        {"REACT_Hit_x3", {"REACT_Hit_x3"}},
+    };
+    for (const auto& c : cases) {
+        const Zeph::CombatAnimInfo entry(Zeph::CombatAnimID::REACT_Hit, c.name, Zeph::AnimActionID::None, 4, 0.0f, true);
+        std::set<std::string> drawn;
+        for (int i = 0; i < 200; ++i) drawn.insert(entry.GetRandomAnimName());
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+        EXPECT_EQ(entry.GetNonRandomAnimName(), c.name) << "the stored name stays whole";
+        EXPECT_EQ(entry.Priority(), 4);
+    }
+
+    // Another name derives the variants again; the stored name is kept.
+    Zeph::CombatAnimInfo entry(Zeph::CombatAnimID::REACT_Hit, "REACT_Hit", Zeph::AnimActionID::None, 0, 0.0f, false);
+    entry.SetAnimName("REACT_Slime_4");
+    EXPECT_EQ(entry.randomVariantCount, 4);
+    EXPECT_EQ(entry.randomAnimPrefix, "REACT_Slime_");
+    EXPECT_EQ(entry.GetNonRandomAnimName(), "REACT_Hit");
+
+    TestSupport::LogRecorder log;
+    entry.CalcRandomAmount("");
+    EXPECT_TRUE(log.HasError("CalcRandomAmount called with a NULL animName"));
+    EXPECT_EQ(entry.randomVariantCount, 0);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "battle/devtools/BattleDebugTools.h"
 #include "battle/devtools/CardAnimViewers.h"
 #include "cards/CharacterManager.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/controls/Button.h"
 #include "tests/battle/BattleStage.h"
 
 namespace BattleTests {
@@ -50,13 +52,25 @@ TEST_F(CardViewersTest, TheAnimationViewerPlaysLoopsCancelsAndReportsTheCardsAni
     const auto buttons = Engine::Gui::Texts(Engine::GuiCommandKind::Button);
     EXPECT_TRUE(Has(buttons, "Stop"));
     EXPECT_TRUE(Has(buttons, "Event Report"));
-    for (const auto& name : listed) EXPECT_TRUE(Has(buttons, name)) << name;
+    EXPECT_EQ(viewer->RowNames(), listed) << "the scroll view lists every name";
+    ASSERT_NE(viewer->scrollView.Get(), nullptr);
+    ASSERT_NE(viewer->searchField.Get(), nullptr);
+    ASSERT_NE(viewer->alphaSlider.Get(), nullptr);
+    auto* list = dynamic_cast<Engine::RectTransform*>(viewer->scrollView.Get()->transform());
+    const auto r = list->worldRect();
+    const float width = static_cast<float>(Engine::Screen::width());
+    EXPECT_NEAR(r.x + r.width, width * (1.0f - 0.022f), 2.0f) << "at the right edge";
+    EXPECT_NEAR(r.height, static_cast<float>(Engine::Screen::height()), 2.0f) << "the screen's height";
 
-    // The search ignores case.
+    // The search field narrows the list, ignoring case.
     const std::string sample = listed.front();
     std::string upper = sample.substr(0, std::min<std::size_t>(4, sample.size()));
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    viewer->mSearchString = upper;
+    viewer->searchField.Get()->SetText(upper);
+    Step();
+    EXPECT_EQ(viewer->mSearchString, upper);
+    EXPECT_LT(viewer->RowNames().size(), listed.size());
+    EXPECT_EQ(viewer->RowNames(), viewer->ListedNames());
     for (const auto& name : viewer->ListedNames()) {
         std::string lower = name, wanted = upper;
         std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -64,7 +78,14 @@ TEST_F(CardViewersTest, TheAnimationViewerPlaysLoopsCancelsAndReportsTheCardsAni
         EXPECT_NE(lower.find(wanted), std::string::npos) << name;
     }
     EXPECT_TRUE(Has(viewer->ListedNames(), sample));
-    viewer->mSearchString.clear();
+    viewer->searchField.Get()->SetText("");
+    Step();
+    EXPECT_EQ(viewer->RowNames(), listed);
+
+    // The slider sets the layers' opacity.
+    viewer->alphaSlider.Get()->SetValue(0.4f);
+    EXPECT_FLOAT_EQ(viewer->mAlpha, 0.4f);
+    viewer->alphaSlider.Get()->SetValue(1.0f);
 
     // A one-off animation holds its layer for its length.
     std::string once, status;
@@ -75,7 +96,9 @@ TEST_F(CardViewersTest, TheAnimationViewerPlaysLoopsCancelsAndReportsTheCardsAni
             once = name;
     }
     ASSERT_FALSE(once.empty());
-    Engine::Gui::Click(once);
+    auto* row = viewer->listContent.Get()->sceneObject()->FindChild(once);
+    ASSERT_NE(row, nullptr);
+    row->GetComponent<Engine::UI::Button>()->onClick.Invoke();
     Step();
     Step();
     ASSERT_NE(LayerPlaying(*viewer, once), nullptr) << once << " plays on a layer";

@@ -1,12 +1,14 @@
 // The HUD's team-count panel: one row per team in the order the HUD gives, each with its team's
 // icon and count, rows past the list hidden, an empty list hiding the rows; a tap on the closed
-// strip opens it only once a row was listed.
+// strip opens it only once a row was listed; a tap on a row opens its team's skills.
 #include "battle/hud/TeamSkillLevelContainer.h"
 #include "cards/CharacterManager.h"
 #include "cards/EnumText.h"
+#include "collection/TeamSkillInfoPopup.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "tests/battle/BattleStage.h"
+#include "ui/manager/VuUIManager.h"
 
 namespace BattleTests {
 namespace {
@@ -74,6 +76,34 @@ TEST_F(TeamCountPanelTest, RowsFollowTheCountsOfEveryPlayWithTheirTeamsIcons) {
     EXPECT_EQ(panel->teamSkillLevelEntries.size(), 5u) << "rows made as teams appeared, up to the most shown";
     panel->RefreshTeamSkillLevel({});
     EXPECT_FALSE(panel->teamSkillLevelContainer->sceneObject()->activeSelf()) << "an empty list hides the rows";
+}
+
+TEST_F(TeamCountPanelTest, ATapOnARowOpensThatTeamsSkills) {
+    ASSERT_TRUE(EnterMission("story_alley_b_m2"));
+    auto* panel = TeamCount();
+    ASSERT_NE(panel, nullptr);
+    panel->RefreshTeamSkillLevel({{CardTeam::Pirates, 2}, {CardTeam::KIT, 1}});
+    if (!panel->isExpanded) panel->Toggle();
+    RunFor(1.0f);
+    ASSERT_TRUE(panel->isExpanded);
+    auto* row = panel->teamSkillLevelEntries.front().Get();
+    ASSERT_NE(row, nullptr);
+    auto* rect = dynamic_cast<Engine::RectTransform*>(row->sceneObject()->transform());
+    ASSERT_NE(rect, nullptr);
+    const auto r = rect->worldRect();
+    ui().TapPoint({r.x + r.width / 2, r.y + r.height / 2});
+    RunFor(0.3f);
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    ASSERT_TRUE(manager);
+    auto handle = manager->GetHandleForID(Zeph::TeamSkillInfoPopup::PROTOTYPE_ID);
+    ASSERT_TRUE(handle) << "the row's tap opened the team's skills";
+    auto* popup = dynamic_cast<Zeph::TeamSkillInfoPopup*>(handle->entity());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->team(), CardTeam::Pirates);
+    EXPECT_EQ(popup->rowCount(), Zeph::CharacterManager::Get()->AmountOfTeamSkill(CardTeam::Pirates));
+    EXPECT_GT(popup->rowCount(), 0);
+    EXPECT_FALSE(popup->noSkillsRoot->activeSelf());
+    EXPECT_FALSE(popup->teamName->text().empty());
 }
 
 }  // namespace

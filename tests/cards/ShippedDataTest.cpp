@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -230,6 +231,10 @@ TEST_F(ShippedDataTest, TuningValuesNameShippedCardsAndParagons) {
         ASSERT_TRUE(ids.has_value()) << key;
         for (const auto& id : *ids) EXPECT_NE(manager->GetParagonData(id), nullptr) << key << " " << id;
     }
+    // The paragon screen leaves out the tutorial's preloaded paragons: the starting paragon is
+    // never one of them, or a new player could not choose it again.
+    const auto preloaded = table->GetStringList("preloadedTutorialParagons").value_or(std::vector<std::string>{});
+    EXPECT_EQ(std::count(preloaded.begin(), preloaded.end(), table->GetString("startParagon").value_or("")), 0);
     for (const auto& id : table->GetStringList("rarityTutorialCards").value_or(std::vector<std::string>{})) {
         EXPECT_NE(manager->GetCardData(id), nullptr) << id;
     }

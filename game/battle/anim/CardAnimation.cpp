@@ -21,6 +21,7 @@
 #include "cards/ui/CardUI.h"
 #include "core/base/TextFormat.h"
 #include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
 #include "engine/frame/Time.h"
 #include "engine/scene/RectTransform.h"
 #include "ui/animation/SpineTools.h"
@@ -482,39 +483,151 @@ float CardAttackAnimation::StrikeTime() const {
     return card->CalcAnimDuration(name);
 }
 
-void CardAttackAnimation::Start(float startDelay) {
-    CardAnimation::Start(startDelay);
-    const float strike = startDelay + StrikeTime();
-    m_reactions.clear();
-    for (std::size_t g = 0; g < mReactingGUIDs.size(); ++g) {
-        CardUI* target = mGetCard ? mGetCard(mReactingGUIDs[g]) : nullptr;
-        if (!target) continue;
-        const auto& names = g < mReactionNames.size() ? mReactionNames[g] : mReactionNames.empty() ? std::vector<std::string>() : mReactionNames.front();
-        const auto& priorities =
-            g < mReactionPriorities.size() ? mReactionPriorities[g] : mReactionPriorities.empty() ? std::vector<int>() : mReactionPriorities.front();
-        for (std::size_t r = 0; r < names.size(); ++r) {
-            if (names[r].empty()) continue;
-            const std::string reactName = names[r];
-            auto reaction = MakeCardAnimation<CardAnimation>(
-                target->team(), target, [reactName] { return reactName; }, r < priorities.size() ? priorities[r] : 0, -1.0f,
-                r == 0 ? mTheirAction : AnimActionID::None, std::string(), std::string(), std::string(), std::string(), std::string(),
-                std::string(), -1, std::map<std::string, std::string>(), mAnimSequenceIndex, "reaction of " + mDebugCreated);
-            reaction->Start(strike);
-            m_reactions.push_back(std::move(reaction));
-        }
-    }
+const std::vector<std::string>& CardAttackAnimation::NamesOf(std::size_t index) const {
+    static const std::vector<std::string> none;
+    if (index < mReactionNames.size()) return mReactionNames[index];
+    return mReactionNames.empty() ? none : mReactionNames.front();   // one list for every hit card
 }
 
-bool CardAttackAnimation::hasFinished() const {
-    if (!CardAnimation::hasFinished()) return false;
-    return std::all_of(m_reactions.begin(), m_reactions.end(), [](const auto& reaction) { return reaction->hasFinished(); });
+std::vector<std::pair<CardUI*, std::size_t>> CardAttackAnimation::ReactingCards() const {
+    std::vector<std::pair<CardUI*, std::size_t>> cards;
+    if (!m_reactListIndex.empty() || !mReactCardUIs.empty()) {
+        for (std::size_t k = 0; k < mReactCardUIs.size() && k < m_reactListIndex.size(); ++k)
+            if (auto* widget = mReactCardUIs[k].Get()) cards.emplace_back(widget, m_reactListIndex[k]);
+        return cards;
+    }
+    if (!mGetCard) return cards;
+    for (std::size_t g = 0; g < mReactingGUIDs.size(); ++g)
+        if (auto* widget = mGetCard(mReactingGUIDs[g])) cards.emplace_back(widget, g);
+    return cards;
+}
+
+CardAttackAnimation::ReactionPlan CardAttackAnimation::PlanReactions(float startDelay, bool logProblems) const {
+    ReactionPlan plan;
+    auto* attacker = mCardUI.Get();
+    const std::string strikeName = SideVariant(AnimName(), team == PlayerTeam::HomeTeam);
+    const auto strikes = attacker ? attacker->CalcTriggerTimes(strikeName, ANIM_EVENT_STRIKE) : std::nullopt;
+    const std::size_t count = strikes ? strikes->size() : 0;
+    if (count != 1) {
+        if (logProblems)
+            VuLogger::LogError(Hexling::Core::Format("Expecting 1 {0} event, but there are {1} events in the {2} animation", ANIM_EVENT_STRIKE,
+                                                     static_cast<std::uint64_t>(count), strikeName));
+        return plan;
+    }
+    plan.timed = true;
+    const float S = strikes->front();
+    for (const auto& [widget, list] : ReactingCards()) {
+        const bool home = widget->team() != PlayerTeam::AwayTeam;
+        float t = S + startDelay;
+        std::vector<float> starts;
+        const auto& names = NamesOf(list);
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            const std::string name = SideVariant(names[j], home);
+            if (j == 0) {
+                // The first reaction's own strike lands with the attacker's.
+                const auto own = attacker->CalcTriggerTimes(name, ANIM_EVENT_STRIKE);
+                if (own && !own->empty()) {
+                    t -= own->front();
+                    if (t < 0.0f) {
+                        if (logProblems)
+                            VuLogger::LogWarning(Hexling::Core::Format("{0} has a {1} at {2} and {3} has a {1} at {4}, causing a negative delay", strikeName,
+                                                                    ANIM_EVENT_STRIKE, S, name, own->front()));
+                        t = 0.0f;
+                    }
+                }
+            }
+            starts.push_back(t);
+            t += widget->CalcAnimDuration(name) + REACTION_GAP;
+        }
+        plan.longest = std::max(plan.longest, t);
+        plan.starts.push_back(std::move(starts));
+    }
+    return plan;
+}
+
+void CardAttackAnimation::RecalcLongestReactionTime(float startDelay) {
+    const auto plan = PlanReactions(startDelay, false);
+    if (plan.timed) mLongestReactionTimeExplanation = "reactcards=" + std::to_string(plan.starts.size()) + " ";
+    else mLongestReactionTimeExplanation = "Trigger count!=1";
+    mLongestReactionTimeWithStartDelay = plan.longest;
+    mLongestReactionTimeWithoutStartDelay = plan.longest - startDelay;
+}
+
+Engine::Routine CardAttackAnimation::WaitForFinish(std::shared_ptr<CardAttackAnimation> owner, float seconds) {
+    struct Done {
+        std::shared_ptr<CardAttackAnimation> owner;
+        ~Done() {
+            if (owner) owner->mAreAnyReactionsAnimating = false;
+        }
+    } done{owner};
+    if (seconds > 0.0f) co_yield Engine::WaitForSeconds(seconds);
+}
+
+void CardAttackAnimation::Start(float startDelay) {
+    CardAnimation::Start(startDelay);
+    auto self = std::static_pointer_cast<CardAttackAnimation>(m_self.lock());
+    mReactCardUIs.clear();
+    m_reactListIndex.clear();
+    if (!mGetCard) {
+        // A strike on the paragon: nothing reacts.
+        Hexling::Core::VuEvents::DispatchEvent("eventPlayOneShot", std::string(SFX_ATTACK_PARAGON));
+        mAreAnyReactionsAnimating = false;
+        RecalcLongestReactionTime(startDelay);
+        return;
+    }
+    for (std::size_t g = 0; g < mReactingGUIDs.size(); ++g)
+        if (auto* widget = mGetCard(mReactingGUIDs[g])) {
+            mReactCardUIs.emplace_back(widget);
+            m_reactListIndex.push_back(g);
+        }
+    const auto plan = PlanReactions(startDelay, true);
+    if (!plan.timed || !self) {
+        mAreAnyReactionsAnimating = false;
+        RecalcLongestReactionTime(startDelay);
+        return;
+    }
+    const auto cards = ReactingCards();
+    for (std::size_t k = 0; k < cards.size() && k < plan.starts.size(); ++k) {
+        auto* widget = cards[k].first;
+        const auto& names = NamesOf(cards[k].second);
+        const auto& priorities = cards[k].second < mReactionPriorities.size() ? mReactionPriorities[cards[k].second]
+                                 : mReactionPriorities.empty()                ? std::vector<int>()
+                                                                               : mReactionPriorities.front();
+        for (std::size_t j = 0; j < names.size() && j < plan.starts[k].size(); ++j) {
+            const std::string reactName = names[j];
+            widget->StartCoroutine(AttackAnimation(self, plan.starts[k][j], Engine::Ref<CardUI>(widget), [reactName] { return reactName; }, -1.0f,
+                                                   mTheirAction, j < priorities.size() ? priorities[j] : 0, std::string(), std::string(),
+                                                   std::map<std::string, std::string>(), true),
+                                   "CardAttackAnimation.Reaction");
+        }
+    }
+    Hexling::Core::VuEvents::DispatchEvent("eventPlayOneShot", std::string(SFX_ATTACK_CARD));
+    if (auto* attacker = mCardUI.Get()) attacker->StartCoroutine(WaitForFinish(self, plan.longest), "CardAttackAnimation.WaitForFinish");
+    else mAreAnyReactionsAnimating = false;
+    RecalcLongestReactionTime(startDelay);
 }
 
 float CardAttackAnimation::AnimDuration() const {
-    float duration = CardAnimation::AnimDuration();
-    const float strike = StrikeTime();
-    for (const auto& reaction : m_reactions) duration = std::max(duration, strike + reaction->AnimDuration());
-    return duration;
+    if (mLongestReactionTimeWithStartDelay < 0.0f) {
+        VuLogger::LogWarning("CardAttackAnimation.AnimDuration called before mLongestReactionTime is initialized");
+        const_cast<CardAttackAnimation*>(this)->RecalcLongestReactionTime(0.0f);
+    }
+    return std::max(mLongestReactionTimeWithoutStartDelay, CardAnimation::AnimDuration());
+}
+
+std::string CardAttackAnimation::AnimDurationExplanation() const {
+    const float duration = AnimDuration();
+    return Hexling::Core::Format("CardAttackAnimation {0}=Max({1}, {2})", duration, mLongestReactionTimeWithoutStartDelay,
+                                 CardAnimation::AnimDuration()) +
+           "mLongestReactionTimeWithoutStartDelay=" + Hexling::Core::FormatNumber(mLongestReactionTimeWithoutStartDelay, "") + " " +
+           mLongestReactionTimeExplanation + "(" + CardAnimation::AnimDurationExplanation() + ")";
+}
+
+std::string CardAttackAnimation::DebugString() const {
+    std::string text = "[" + AnimName() + ", " + mFXAction1 + ", ";
+    for (const auto& names : mReactionNames)
+        for (const auto& name : names) text += name + ", ";
+    return text + mDebugCreated + "]";
 }
 
 int CardAttackAnimation::CountReactions(const std::string& animName, AnimMatchPolicy policy) const {
@@ -526,10 +639,45 @@ int CardAttackAnimation::CountReactions(const std::string& animName, AnimMatchPo
 }
 
 float CardAttackAnimation::CalcReactionTiming(const std::string& animName, const std::string& eventName, AnimMatchPolicy policy) const {
-    const float strike = StrikeTime();
-    for (const auto& reaction : m_reactions)
-        if (AnimMatch(animName, reaction->AnimName(), policy)) return strike + (eventName.empty() ? 0.0f : reaction->GetEventTime(eventName));
-    return CountReactions(animName, policy) > 0 ? strike : 0.0f;
+    std::optional<float> seconds;
+    if (!eventName.empty()) {
+        float value = 0.0f;
+        const char* first = eventName.data();
+        const char* last = first + eventName.size();
+        const auto [end, error] = std::from_chars(first, last, value);
+        if (error == std::errc() && end == last && std::isfinite(value)) seconds = value;
+    }
+    std::optional<float> chosen;
+    for (const auto& [widget, list] : ReactingCards()) {
+        const bool home = widget->team() != PlayerTeam::AwayTeam;
+        const auto& names = NamesOf(list);
+        float before = 0.0f;
+        std::optional<float> time;
+        for (const auto& raw : names) {
+            const std::string name = SideVariant(raw, home);
+            if (!AnimMatch(animName, raw, policy)) {
+                before += widget->CalcAnimDuration(name);
+                continue;
+            }
+            if (eventName.empty()) time = before + widget->CalcAnimDuration(name);
+            else if (seconds) time = before + *seconds;
+            else {
+                const auto keys = widget->CalcTriggerTimes(name, eventName);
+                time = before + (keys && !keys->empty() ? keys->front() : 0.0f);
+            }
+            break;
+        }
+        if (!time) continue;
+        if (!chosen) chosen = time;
+        else if (*time != *chosen) {
+            VuLogger::LogWarning(Hexling::Core::Format(
+                "Unhandled case, there is more than one card reacting to {0}/{1} and they are not identical, which do we sync the action with? "
+                "Choosing shortest time for now",
+                animName, eventName));
+            chosen = std::min(*chosen, *time);
+        }
+    }
+    return chosen.value_or(0.0f);
 }
 
 }  // namespace Zeph

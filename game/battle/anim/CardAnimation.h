@@ -122,29 +122,59 @@ protected:
 
 class CardAttackAnimation final : public CardAnimation, public ICardAttackAnimation {
 public:
+    static constexpr const char* SFX_ATTACK_CARD = "Card_Attack_Card";
+    static constexpr const char* SFX_ATTACK_PARAGON = "Card_Attack_Paragon";
+    static constexpr float REACTION_GAP = 0.033333335f;   // one frame at 30 a second between reactions
+
+    // No lookup means no reacting cards: a strike on the paragon.
     CardAttackAnimation(PlayerTeam team, CardUI* cardUI, NameFunc fxName, int priority, std::string fxAction1,
                         AnimActionID myAction, AnimActionID theirAction, std::vector<std::string> reactingGUIDs,
                         GetCardUIFromGUID getCard, std::vector<std::vector<std::string>> reactionNames,
                         std::vector<std::vector<int>> reactionPriorities, std::map<std::string, std::string> extraFXData,
                         int sequenceIndex, std::string debugCreated);
 
-    bool hasFinished() const override;
+    bool hasStarted() const override { return mHasStarted || mAreAnyReactionsAnimating; }
+    bool hasFinished() const override { return mHasFinished && !mAreAnyReactionsAnimating; }
     void Start(float startDelay) override;
     float AnimDuration() const override;
+    std::string AnimDurationExplanation() const override;
+    std::string DebugString() const override;
     int CountReactions(const std::string& animName, AnimMatchPolicy policy) const override;
+    // Seconds, within the reaction sequence of a hit card, until its first reaction of that name
+    // reaches the event: the lengths of the reactions before it, plus the event's key time (a
+    // number of seconds when the event is written as one, the reaction's length with no event).
     float CalcReactionTiming(const std::string& animName, const std::string& eventName, AnimMatchPolicy policy) const override;
 
-    // Seconds from the strike's start to its "Strike" event (its whole length when it has none).
+    // The strike's first "Strike" key time, or its whole length when it has none.
     float StrikeTime() const;
+    // When each reaction of each hit card starts, measured from the start call with that delay:
+    // the first reaction strikes with the attacker, the next ones follow one after another.
+    struct ReactionPlan {
+        bool timed = false;                         // the strike has exactly one "Strike" key
+        std::vector<std::vector<float>> starts;     // per hit card, per reaction
+        float longest = 0.0f;                       // the end of the last reaction
+    };
+    ReactionPlan PlanReactions(float startDelay, bool logProblems) const;
 
     AnimActionID mTheirAction;
     std::vector<std::string> mReactingGUIDs;
     GetCardUIFromGUID mGetCard;
     std::vector<std::vector<std::string>> mReactionNames;
     std::vector<std::vector<int>> mReactionPriorities;
+    std::vector<Engine::Ref<CardUI>> mReactCardUIs;   // resolved when the animation starts
+    bool mAreAnyReactionsAnimating = true;
+    float mLongestReactionTimeWithStartDelay = -1.0f;
+    float mLongestReactionTimeWithoutStartDelay = -1.0f;
+    std::string mLongestReactionTimeExplanation;
 
 private:
-    std::vector<std::shared_ptr<CardAnimation>> m_reactions;
+    // The hit cards with the index of their name list: the resolved ones once started, else
+    // those the lookup finds now.
+    std::vector<std::pair<CardUI*, std::size_t>> ReactingCards() const;
+    const std::vector<std::string>& NamesOf(std::size_t index) const;
+    void RecalcLongestReactionTime(float startDelay);
+    static Engine::Routine WaitForFinish(std::shared_ptr<CardAttackAnimation> owner, float seconds);
+    std::vector<std::size_t> m_reactListIndex;        // the name list of each resolved card
 };
 
 template <class T, class... A>

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Gui.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/tween/GOTweaker.h"
 
 namespace Zeph {
@@ -69,6 +70,21 @@ void CardAnimViewer::Start() {
         mSkelAnim->SetEnabled(true);
         mAnimNames = SpineTools::FindAnimationNames(mSkelAnim);
     }
+    m_controls.clear();
+    if (auto* field = searchField.Get()) {
+        field->SetTextWithoutNotify(mSearchString);
+        m_controls.push_back(field->onValueChanged.Connect([this](const std::string& text) { SetSearchString(text); }));
+    }
+    if (auto* slider = alphaSlider.Get()) {
+        slider->minValue = 0.0f;
+        slider->maxValue = 1.0f;
+        slider->SetValueWithoutNotify(mAlpha);
+        m_controls.push_back(slider->onValueChanged.Connect([this](float alpha) { SetAlpha(alpha); }));
+    }
+    if (auto* scroll = scrollView.Get())
+        m_controls.push_back(scroll->onValueChanged.Connect([this](Engine::Vector2 at) { mScrollPosition = at; }));
+    PlaceList();
+    BuildList();
     // The pose in world coordinates: the viewer's canvas is the screen.
     auto* content = mDraggableContent.Get();
     if (content == nullptr || mAnimBone == nullptr) return;
@@ -104,6 +120,57 @@ std::vector<std::string> CardAnimViewer::ListedNames() const {
     return names;
 }
 
+void CardAnimViewer::SetSearchString(const std::string& text) {
+    if (text == mSearchString) return;
+    mSearchString = text;
+    BuildList();
+}
+
+void CardAnimViewer::SetAlpha(float alpha) { mAlpha = std::clamp(alpha, 0.0f, 1.0f); }
+
+// The scroll view at the right edge: 20 % of the screen wide (and a margin), the whole height.
+void CardAnimViewer::PlaceList() {
+    auto* scroll = scrollView.Get();
+    auto* rect = scroll ? dynamic_cast<Engine::RectTransform*>(scroll->transform()) : nullptr;
+    auto* canvas = rect ? dynamic_cast<Engine::RectTransform*>(rect->parent()) : nullptr;
+    if (rect == nullptr || canvas == nullptr) return;
+    const Engine::Vector2 size = canvas->size();
+    rect->anchorMin = {1.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->pivot = {1.0f, 0.5f};
+    rect->sizeDelta = {0.2f * size.x + 20.0f, 0.0f};
+    rect->anchoredPosition = {-0.022f * size.x, 0.0f};
+}
+
+void CardAnimViewer::BuildList() {
+    auto* content = listContent.Get();
+    if (content == nullptr) return;
+    m_rowPresses.clear();
+    for (int i = content->childCount() - 1; i >= 0; --i) Engine::Object::Destroy(content->GetChild(i)->sceneObject());
+    const auto layout = rowPrefab.empty() ? nullptr : Engine::Resources::Load<Engine::Prototype>(rowPrefab);
+    if (!layout) return;
+    for (const auto& name : ListedNames()) {
+        auto* row = layout->Instantiate(content->sceneObject());
+        if (row == nullptr) break;
+        row->SetParent(content->sceneObject(), false);
+        row->SetName(name);
+        if (auto* label = row->GetComponentInChildren<Engine::UI::Text>()) label->setText(name);
+        if (auto* button = row->GetComponent<Engine::UI::Button>())
+            m_rowPresses.push_back(button->onClick.Connect([this, name] { PlayAnim(name); }));
+    }
+}
+
+std::vector<std::string> CardAnimViewer::RowNames() const {
+    std::vector<std::string> names;
+    auto* content = listContent.Get();
+    for (int i = 0; content && i < content->childCount(); ++i) {
+        auto* row = content->GetChild(i)->sceneObject();
+        if (row->destroyed()) continue;
+        names.push_back(row->name());
+    }
+    return names;
+}
+
 void CardAnimViewer::OnGUI() {
     if (mAnimNames.empty()) return;
     using Engine::Gui;
@@ -117,6 +184,10 @@ void CardAnimViewer::OnGUI() {
         mCancelButtons.erase(std::next(it).base());
         break;
     }
+    Gui::EndVertical();
+    if (listContent.Get() != nullptr) return;   // the scene's scroll view lists the names
+    // Without the scene's list, a column of buttons.
+    Gui::BeginVertical(Engine::GuiStyle::Box());
     const float width = 0.2f * static_cast<float>(Engine::Screen::width());
     Engine::GuiLayoutOptions column;
     column.width = width + 20.0f;

@@ -9,9 +9,9 @@
 // CardImageMaskPreviewer ("Scenes/CardImageMaskPreviewer") steps through the card catalogue and
 // shows each card's art in a set of mask images.
 //
-// Both draw their controls with the engine's immediate-mode GUI, which has buttons and groups
-// but no text field, slider or placed scroll area: the animation list is a column of buttons
-// filtered by `mSearchString`, and the layers' opacity is `mAlpha`. Main thread only.
+// Both draw their buttons with the engine's immediate-mode GUI. The viewer's animation list is
+// a scroll view of its scene at the right edge, with a search field that narrows the list
+// (`mSearchString`) and a slider for the layers' opacity (`mAlpha`). Main thread only.
 #include <string>
 #include <vector>
 
@@ -21,9 +21,13 @@
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/frame/Routine.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Signal.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollRect.h"
+#include "engine/ui/controls/Slider.h"
 #include "ui/animation/SpineTools.h"
 
 namespace Zeph {
@@ -53,6 +57,17 @@ public:
     std::vector<CancelButtonData> mCancelButtons;
     std::string mSearchString;
     float mAlpha = 1.0f;
+    // The scene's list controls: the scroll view at the right edge, the parent of its rows, the
+    // row template (a button with a text child), the search field and the opacity slider.
+    Engine::Ref<Engine::UI::ScrollRect> scrollView;
+    Engine::Ref<Engine::RectTransform> listContent;
+    std::string rowPrefab;
+    Engine::Ref<Engine::UI::InputField> searchField;
+    Engine::Ref<Engine::UI::Slider> alphaSlider;
+
+    void SetSearchString(const std::string& text);   // the list again, narrowed
+    void SetAlpha(float alpha);
+    std::vector<std::string> RowNames() const;        // the rows the list shows, in order
 
     void PlayAnim(const std::string& animName);
     void StopAll();
@@ -67,6 +82,10 @@ protected:
 
 private:
     int PlayOnLayer(const std::string& animName, bool loop);   // the layer's id, or -1
+    void PlaceList();
+    void BuildList();
+    std::vector<Engine::Subscription> m_controls;
+    std::vector<Engine::Subscription> m_rowPresses;
     AnimLayerInfo* Layer(int id);
     Engine::Routine ReleaseAfter(int layerId, float seconds);
 };

@@ -2,6 +2,7 @@
 
 #include "cards/CharacterManager.h"
 #include "combat/CombatCardInstance.h"
+#include "combat/CombatInstance.h"
 #include "core/math/VuRandomizer.h"
 
 namespace Zeph {
@@ -27,5 +28,22 @@ std::shared_ptr<CombatCardInstance> ConstantTeamDebugDeck::DrawCard(PlayerTeam s
     const auto index = Hexling::Core::Math::VuRandomizer::Range(std::int32_t{0}, static_cast<std::int32_t>(data.size()));
     return std::make_shared<CombatCardInstance>(data[static_cast<std::size_t>(index)], side);
 }
+
+namespace Debugging {
+
+void FieldCardLimiter::OnPhaseChanged(CombatPhase phase, CombatInstance& battle) {
+    if (phase != CombatPhase::BeforeCombat) return;
+    for (auto* side : {battle.homeTeam(), battle.awayTeam()}) {
+        if (side == nullptr) continue;
+        // A copy: a felled card may leave the list while it is walked.
+        const auto cards = side->fieldCards();
+        for (std::size_t lane = 0; lane < cards.size(); ++lane) {
+            if (static_cast<int>(lane) < fieldLimit || !cards[lane]) continue;
+            cards[lane]->ApplyDamage(DamageEvent::FromSystemEvent(cards[lane]->health(), DamageType::None));
+        }
+    }
+}
+
+}  // namespace Debugging
 
 }  // namespace Zeph

@@ -142,7 +142,7 @@ void GenerateAttack(CombatEvent& event, PlayerTeam turn, CombatInstance& battle,
         const AnimActionID action = info ? info->animActionID : AnimActionID::None;
         event.animationsDuringExecution.push_back(MakeCardAnimation<CardAttackAnimation>(
             turn, attacker, ParagonStrikeName(), info ? info->Priority() : 0, action != AnimActionID::None ? NameOf(action) : std::string(),
-            action, AnimActionID::None, targets, getCard, std::vector<std::vector<std::string>>(), std::vector<std::vector<int>>(),
+            action, AnimActionID::None, targets, GetCardUIFromGUID(), std::vector<std::vector<std::string>>(), std::vector<std::vector<int>>(),
             std::map<std::string, std::string>(), n + 1, "ME_ParagonAttack on frame " + Frame()));
         ++n;
     }

@@ -1,15 +1,21 @@
 #include "battle/screens/DeckLoadingScreen.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "battle/BattleArt.h"
 #include "cards/CharacterManager.h"
+#include "cards/ui/CardPointerBehaviour.h"
+#include "cards/ui/CardUI.h"
+#include "cards/ui/FannableCard.h"
 #include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/unity/VuUnityImporter.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Log.h"
+#include "engine/resources/Prototype.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/Scene.h"
 #include "frontend/FrontendSeams.h"
 #include "frontend/launch/MainLoadingScreen.h"
@@ -36,7 +42,70 @@ void DeckLoadingScreen::BeginInitialize() {
 
 void DeckLoadingScreen::LateTerminate() {
     VuUIEntityInstance::LateTerminate();
+    auto* pool = CardPool::Get();
+    for (const auto& ref : cards)
+        if (auto* widget = ref.Get(); widget && pool) pool->Push(widget);
+    cards.clear();
+    fannableCards.clear();
     Engine::Resources::UnloadUnusedAssets();
+}
+
+bool DeckLoadingScreen::FanPlayerDeck() {
+    auto* container = homeTeamContainer.Get();
+    if (homeTeamFannableCardPrefab.empty() || container == nullptr) return false;
+    auto* campaign = FrontendSeams::campaign().get();
+    auto* setup = campaign ? campaign->combatInfo() : nullptr;
+    const auto* deck = setup ? setup->combat.playerDeck.get() : nullptr;
+    const auto layout = Engine::Resources::Load<Engine::Prototype>(homeTeamFannableCardPrefab);
+    auto* pool = CardPool::Get();
+    if (!layout) {
+        VuLogger::LogError("UI", "[DeckLoadingScreen] The fan item \"" + homeTeamFannableCardPrefab + "\" is not known; the deck is not fanned");
+        return true;
+    }
+    if (deck == nullptr || pool == nullptr) return true;
+    const int count = static_cast<int>(deck->cards.size());
+    const Engine::Ref<DeckLoadingScreen> self(this);
+    for (const auto& card : deck->cards) {
+        if (!card) continue;
+        auto* object = layout->Instantiate(container->sceneObject());
+        auto* item = object ? object->GetComponent<FannableCard>() : nullptr;
+        if (item == nullptr) {
+            if (object) Engine::Object::Destroy(object);
+            VuLogger::LogError("UI", "[DeckLoadingScreen] The fan item has no FannableCard; the deck is not fanned");
+            break;
+        }
+        object->SetParent(container->sceneObject(), false);
+        item->itemsInFan = count;
+        auto* widget = pool->Pop();
+        if (widget == nullptr) break;
+        const Engine::Ref<CardUI> widgetRef(widget);
+        const Engine::Ref<FannableCard> itemRef(item);
+        widget->onInitFinished += [self, widgetRef, itemRef] {
+            auto* screen = self.Get();
+            auto* w = widgetRef.Get();
+            auto* i = itemRef.Get();
+            if (screen && w && i) screen->AddToFan(*w, *i);
+        };
+        widget->cardCanRotate = false;
+        widget->Initialize<ClickPointerBehaviour>(card, AnimationMode::NoSpineAnims, CardMode::Inactive, {}, false, false);
+        widget->RemovePointerBehaviour();
+        // A widget whose set-up did not report back is still the screen's to give back.
+        if (std::none_of(cards.begin(), cards.end(), [widget](const Engine::Ref<CardUI>& c) { return c.Get() == widget; })) {
+            widget->onInitFinished.Clear();
+            cards.emplace_back(widget);
+            widget->sceneObject()->SetParent(item->sceneObject(), false);
+        }
+    }
+    return true;
+}
+
+void DeckLoadingScreen::AddToFan(CardUI& widget, FannableCard& item) {
+    cards.emplace_back(&widget);
+    widget.SetSaturation(true);
+    item.Initialize(widget);
+    fannableCards.emplace_back(&item);
+    for (const auto& ref : fannableCards)
+        if (auto* fan = ref.Get()) fan->RefreshAngle();
 }
 
 std::vector<std::string> DeckLoadingScreen::GetCardIDsInCombat() { return MainLoadingScreen::GetCardIDsInCombat(); }
@@ -56,6 +125,13 @@ Engine::Routine DeckLoadingScreen::Preload() {
     flags.avatars = Tuning("unloadAvatarImagesBeforeBattle");
     auto* art = FrontendSeams::catalogueArt().get();
     if (art) art->UnloadManagedSprites(flags, GetCardIDsInCombat(), GetParagonIDsInCombat());
+    for (const auto& ref : fannableCards)
+        if (auto* item = ref.Get())
+            if (auto* group = item->sceneObject()->GetComponent<Engine::UI::CanvasGroup>()) group->alpha = 0.0f;
+    if (FanPlayerDeck()) {
+        auto frame = Engine::WaitForNextFrame{};
+        co_yield frame;
+    }
 
     Engine::Routine paragons = PreloadParagons();
     co_yield std::move(paragons);

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "cards/ui/CardUI.h"
+#include "cards/ui/FannableCard.h"
 #include "engine/frame/Routine.h"
+#include "engine/object/Ref.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/manager/VuUIEntityInstance.h"
@@ -27,6 +30,11 @@ public:
     Engine::Ref<Engine::RectTransform> homeTeamContainer, awayTeamContainer;
     std::vector<std::string> atlases;                    // sprite atlases released before the battle
 
+    // The fanned deck: the widgets taken from the card pool, in the order their set-up finished,
+    // and their fan items in the same order. The widgets go back to the pool at termination.
+    std::vector<Engine::Ref<CardUI>> cards;
+    std::vector<Engine::Ref<FannableCard>> fannableCards;
+
     void BeginInitialize() override;
     void LateTerminate() override;
     static std::vector<std::string> GetCardIDsInCombat();
@@ -36,6 +44,8 @@ public:
 private:
     Engine::Routine Preload();
     Engine::Routine PreloadParagons();
+    bool FanPlayerDeck();                                // true when the fan was built
+    void AddToFan(CardUI& widget, FannableCard& item);
 };
 
 }  // namespace Zeph

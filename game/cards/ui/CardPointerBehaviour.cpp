@@ -142,6 +142,12 @@ void ClickPointerBehaviour::OnPointerUp(Engine::UI::PointerEventData& data) {
     isHoldingCard = false;
 }
 
+void ClickPointerBehaviour::CancelPress() {
+    StopWatchers();
+    if (isHoldingCard && clickHandler) Call(clickHandler->onHoldEnd(), "hold end");
+    isHoldingCard = false;
+}
+
 // ---- 3. dragging ---------------------------------------------------------------------------
 
 ClickAndDragPointerBehaviour* ClickAndDragPointerBehaviour::currentDraggingBehaviour() { return currentDragging().Get(); }
@@ -220,6 +226,12 @@ void ClickAndDragPointerBehaviour::OnBeginDrag(Engine::UI::PointerEventData& dat
     isDraggingCard = true;
     isHoldingCard = false;
     currentDragging() = this;
+    // A behaviour above the pressed object (an entry holding card widgets) saw no press of its
+    // own: the drag is measured from where the press was, and the pressed widget's own press
+    // turns into no hold.
+    if (pointerDownPosition.x == 0.0f && pointerDownPosition.y == 0.0f) pointerDownPosition = data.pressPosition;
+    if (auto* pressed = data.pointerPress ? data.pointerPress->GetComponent<ClickPointerBehaviour>() : nullptr; pressed && pressed != this)
+        pressed->CancelPress();
     if (holdTimerCoroutine) StopCoroutine(holdTimerCoroutine);
     holdTimerCoroutine = {};
     if (auto* content = clickHandler ? clickHandler->draggableContent() : nullptr) {

@@ -55,6 +55,9 @@ public:
     void OnPointerDown(Engine::UI::PointerEventData& data) override;   // press started
     void OnPointerUp(Engine::UI::PointerEventData& data) override;     // press ended
     virtual void OnHardPress();
+    // A drag taken over by a behaviour above this one: no hold or hard press comes of the press
+    // any more (a hold already begun ends now).
+    void CancelPress();
 
 protected:
     void StopWatchers();

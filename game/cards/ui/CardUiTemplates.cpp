@@ -130,6 +130,8 @@ void CardUiTemplates::Register() {
         .With(ReferenceList("fusePoints", &UpgradeLevels::fusePoints))
         .With(Reference("fuseBase", &UpgradeLevels::fuseBase))
         .With(Reference("teamIcon", &UpgradeLevels::teamIcon));
+    // A click-and-drag behaviour laid out on a draggable object; it finds its handler when it starts.
+    ComponentTypes::Register<ClickAndDragPointerBehaviour>("ClickAndDragPointerBehaviour");
     ComponentTypes::Register<SkillWidget>("SkillWidget")
         .With(Reference("skillIcon", &SkillWidget::skillIcon))
         .With(Reference("hexagonImage", &SkillWidget::hexagonImage))
@@ -146,7 +148,8 @@ void CardUiTemplates::Register() {
         .With(Reference("intensityOrCooldownLabel", &SkillWidget::intensityOrCooldownLabel))
         .With(Reference("cooldownLabel", &SkillWidget::cooldownLabel))
         .With(Reference("inCombatCooldownLabel", &SkillWidget::inCombatCooldownLabel))
-        .With(Reference("silencedObj", &SkillWidget::silencedObj));
+        .With(Reference("silencedObj", &SkillWidget::silencedObj))
+        .With(Reference("button", &SkillWidget::button));
     ComponentTypes::Register<TeamSkillWidget>("TeamSkillWidget")
         .With(Reference("skillIcon", &TeamSkillWidget::skillIcon))
         .With(Reference("hexagonImage", &TeamSkillWidget::hexagonImage))

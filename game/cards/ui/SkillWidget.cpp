@@ -124,6 +124,11 @@ void SkillWidget::BetterCooldown(int previewCooldown, int cooldown) {
 
 void SkillWidget::SkillUpgradeColor() { ColourTexts(PREVIEW_GREEN); }
 
+void SkillWidget::Awake() {
+    VuBaseMonoBehaviour::Awake();
+    if (auto* b = button.Get()) m_press = b->onClick.Connect([this] { SpawnSkillInfoPopup(); });
+}
+
 void SkillWidget::SpawnSkillInfoPopup() {
     auto manager = Pemble::Unity::UI::VuUIManager::Get();
     if (!manager || manager->IsIDSpawned(SKILL_INFO_POPUP)) return;

@@ -19,10 +19,12 @@
 #include "cards/SkillData.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/object/Ref.h"
+#include "engine/object/Signal.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/layout/ILayoutElement.h"
 
@@ -46,6 +48,7 @@ public:
     Engine::Ref<Engine::UI::Text> cooldownLabel;
     Engine::Ref<Engine::UI::Text> inCombatCooldownLabel;
     Engine::Ref<Engine::SceneObject> silencedObj;
+    Engine::Ref<Engine::UI::Button> button;               // optional: a tap opens the glossary
     int baseCooldown = 0;
     int currentCooldown = 0;
 
@@ -63,8 +66,12 @@ public:
     static void PresentSkillChanges(const std::vector<SkillWidget*>& widgets, const Zeph::CardInstance& originalCard,
                                     const Zeph::CardInstance& newCard);
 
+protected:
+    void Awake() override;
+
 private:
     void ColourTexts(const Engine::Color& colour);
+    Engine::Subscription m_press;
     Zeph::CardSkill m_cardSkill;
     std::optional<int> m_inCombatLabelValue;   // the number the in-combat label reads, once written
 };
