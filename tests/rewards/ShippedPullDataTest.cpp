@@ -94,8 +94,11 @@ TEST_F(ShippedPullData, EveryShippedPullGivesItsFullCountUnderTheRealPullRules) 
             ASSERT_EQ(manager->lastGachaponPull->size(), static_cast<std::size_t>(count)) << "round " << round;
             EXPECT_DOUBLE_EQ(manager->gachaponPullTally.shortfall(), 0.0);
             std::set<std::string> cards;
-            for (const auto& pulled : *manager->lastGachaponPull)
-                if (pulled.Category == "Card") EXPECT_TRUE(cards.insert(pulled.Item).second) << pulled.Item << " twice in one pull";
+            for (const auto& pulled : *manager->lastGachaponPull) {
+                if (pulled.Category == "Card") {
+                    EXPECT_TRUE(cards.insert(pulled.Item).second) << pulled.Item << " twice in one pull";
+                }
+            }
         }
     }
 }
