@@ -38,6 +38,8 @@ void VuLiveOpsManager::Awake() {
     if (GetAsIs() != this) return;
     VuEvents::RegisterEventListener("gameSavedSuccessfully", *this, [this]() { OnSavedGame(); });
     VuEvents::RegisterEventListener("PlayFabReconnectedAccount", *this, [this]() { OnReconnected(); });
+    // Another account's letters are that account's: a switch fetches them at once.
+    VuEvents::RegisterEventListener("PlayFabIDChanged", *this, [this]() { OnAccountChanged(); });
 }
 
 std::uint64_t VuLiveOpsManager::AddParticipatedInCrossPromotion(CrossPromotionCallback callback) {
@@ -92,6 +94,27 @@ void VuLiveOpsManager::OnReconnected() {
     StartCoroutine(Download(client), "VuLiveOpsManager.Download");
 }
 
+void VuLiveOpsManager::OnAccountChanged() {
+    auto client = VuPlayFabClient::last();
+    if (!client || !client->isLoggedIn()) return;   // the next login's reconnect fetches them
+    if (m_downloading) {
+        m_downloadAgain = true;   // the running fetch may be the old account's: one more follows it
+        return;
+    }
+    VuLogger::Log(LOG_CATEGORY, "[VuLiveOpsManager] The account changed: downloading its compensations and news");
+    StartCoroutine(Download(client), "VuLiveOpsManager.Download");
+}
+
+void VuLiveOpsManager::FinishDownload() {
+    m_downloading = false;
+    if (!m_downloadAgain) return;
+    m_downloadAgain = false;
+    auto client = VuPlayFabClient::last();
+    if (!client || !client->isLoggedIn()) return;
+    VuLogger::Log(LOG_CATEGORY, "[VuLiveOpsManager] The account changed while downloading: downloading its compensations and news");
+    StartCoroutine(Download(client), "VuLiveOpsManager.Download");
+}
+
 Engine::Routine VuLiveOpsManager::Download(std::shared_ptr<VuPlayFabClient> client) {
     m_downloading = true;
     Engine::RoutineHandle compensationsDownload;
@@ -141,12 +164,12 @@ Engine::Routine VuLiveOpsManager::Download(std::shared_ptr<VuPlayFabClient> clie
             auto done = Engine::WaitWhile([newsDownload] { return newsDownload.isRunning(); });
             co_yield done;
             HandleNews();
-            m_downloading = false;
+            FinishDownload();
             co_return;
         }
         StartCoroutine(HandleNewsWhenDone(newsDownload), "VuLiveOpsManager.HandleNews");
     }
-    m_downloading = false;
+    FinishDownload();
 }
 
 Engine::Routine VuLiveOpsManager::GiveCrossPromotion(std::shared_ptr<VuPlayFabClient> client, VuCrossPromotion promotion) {

@@ -1,6 +1,6 @@
 #pragma once
 // VuLiveOpsManager: turns what the backend holds for this player into game state once per
-// launch, after login: pending compensations (claimed at once or posted as letters), title
+// launch, after login, and again after a reconnect or a switch to another account ("PlayFabIDChanged"): pending compensations (claimed at once or posted as letters), title
 // news (posted as letters) and at most one cross-promotion aimed at this game; and after
 // every successful save it tells the backend which dashboard commands were acted upon.
 //
@@ -75,6 +75,9 @@ private:
     Engine::Routine Download(std::shared_ptr<VuPlayFabClient> client);   // downloads, the cross-promotion, the handling
     Engine::Routine DownloadOnceLoggedIn();                              // when the login comes after the load
     void OnReconnected();                                                // fetches again after a reconnect
+    void OnAccountChanged();                                             // "PlayFabIDChanged": fetches the new account's
+    void FinishDownload();                                               // ends a fetch; runs the one a switch asked for
+    bool m_downloadAgain = false;
     static constexpr int LOGIN_WAIT_SECONDS = 120;
     bool m_downloading = false;
     bool m_crossPromotionHandled = false;

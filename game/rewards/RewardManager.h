@@ -155,10 +155,25 @@ public:
     std::shared_ptr<Rewards> lastGachaponPull;                     // a new list per pull; none after an unknown pool
     std::shared_ptr<const GachaponPool> lastUsedGachaponPool;      // none when the pool was unknown
     std::optional<CardList> lastGachaponCardInstances;            // exists from load on
+    // The pull budget asked for and the budget spent by every gachapon pull granted since the
+    // tally was last reset. A pull that stops short (a box with fewer entries left than its
+    // count) or names an unknown pool spends less than it asked; whoever took a price for the
+    // pulls resets the tally before the grant and settles the difference after it.
+    struct GachaponPullTally {
+        double requested = 0;
+        double spent = 0;
+        double shortfall() const { return requested > spent ? requested - spent : 0.0; }
+    };
+    GachaponPullTally gachaponPullTally;
 
     // ---- gachapon pull set-up ----
     static GachaponRules ConstructGachaponRules(const std::shared_ptr<const GachaponPool>& pool, bool isActuallyPulling,
                                                 const GachaponRules* extraRules = nullptr);
+    // The rules a real pull of the pool would draw its next entry with, marked so that nothing
+    // is recorded and without the pull's own randomizer: a prediction (or immutable pulls) with
+    // them gives the options, and so the odds, of the player's next pull as it stands now (the
+    // repeat reduction of the pull history, the finite box, the cross-pull cycle included).
+    static GachaponRules ConstructNextPullRules(const std::shared_ptr<const GachaponPool>& pool);
     static GachaponRules ConstructGachaponRulesForConsequetivePulls(const std::shared_ptr<const GachaponPool>& pool,
                                                                     bool isActuallyPulling);
     static int GetNonConsequetivePullStride(const GachaponPool& pool);           // -1 when none

@@ -69,6 +69,15 @@ RewardManager::GachaponRules RewardManager::ConstructGachaponRules(const std::sh
     return rules;
 }
 
+RewardManager::GachaponRules RewardManager::ConstructNextPullRules(const std::shared_ptr<const GachaponPool>& pool) {
+    GachaponRules rules = ConstructGachaponRules(pool, true, nullptr);
+    // The pull's randomizer decides which option is drawn, not the options' weights; leaving it
+    // out keeps the profile's randomizer untouched by predictions and simulations.
+    std::erase_if(rules, [](const auto& rule) { return std::dynamic_pointer_cast<VuGachaRuleCustomRandomizer>(rule) != nullptr; });
+    rules.push_back(std::make_shared<VuGachaRuleImmutablePull>());
+    return rules;
+}
+
 RewardManager::GachaponRules RewardManager::ConstructGachaponRulesForConsequetivePulls(
     const std::shared_ptr<const GachaponPool>& pool, bool isActuallyPulling) {
     GachaponRules rules;

@@ -247,6 +247,8 @@ void RewardManager::AwardOfflinePVPRefill(const VuReward& reward) {
 void RewardManager::AwardGachaponPull(const VuReward& reward, std::optional<CardList>& cardInstanceRewards) {
     auto system = Pemble::Unity::Gachapon::VuGachaponSystem::Get();
     const auto pool = system ? system->GetGachaponPool(HashedString(reward.Item)) : nullptr;
+    const double asked = reward.Quantity();
+    gachaponPullTally.requested += asked > 0.0 && std::isfinite(asked) ? asked : 1.0;
     if (!pool) {
         lastUsedGachaponPool = nullptr;
         lastGachaponPull = nullptr;
@@ -259,12 +261,22 @@ void RewardManager::AwardGachaponPull(const VuReward& reward, std::optional<Card
                                  reward.Value);
         budget = 1.0;
     }
-    const auto pulled = system->PullGachapon(pool, budget, ConstructGachaponRules(pool, true, nullptr));
+    std::optional<Rewards> pulled;
+    std::optional<Pemble::Unity::Gachapon::VuGachaponSystem::Entries> drawn;
+    system->PullGachapon(pool, budget, pulled, drawn, ConstructGachaponRules(pool, true, nullptr));
     if (!pulled) {
         // No puller could be built: the last pull stays as it was and nothing is granted.
         VuLogger::LogErrorFormat(GACHAPON_LOG_CATEGORY, "[RewardManager] The gachapon pool `{0}` could not be pulled", reward.Item);
         return;
     }
+    double spent = 0;
+    if (drawn)
+        for (const auto& entry : *drawn) spent += std::isfinite(entry.cost) && entry.cost > 0 ? entry.cost : 0.0;
+    spent = std::min(spent, budget);
+    gachaponPullTally.spent += spent;
+    if (spent < budget)
+        VuLogger::LogWarningFormat(GACHAPON_LOG_CATEGORY, "[RewardManager] The gachapon pool `{0}` gave {1} of a pull of {2}", reward.Item,
+                                   spent, budget);
     lastUsedGachaponPool = pool;
     if (lastGachaponCardInstances) lastGachaponCardInstances->clear();
     // Own copies: marking the reason must not touch the metadata the pool's entries share.

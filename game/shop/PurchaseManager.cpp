@@ -1,4 +1,8 @@
 #include "shop/PurchaseManager.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "shop/debug/ShopDebugButtons.h"
 
 #include "core/assets/VuAssetLoader.h"
@@ -7,6 +11,7 @@
 #include "core/reflection/TypeRegistry.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "profile/PlayerInfo.h"
+#include "rewards/RewardManager.h"
 #include "shop/BasicShop.h"
 #include "shop/offers/VuOfferManager.h"
 #include "shop/store/VuPurchaseInventories.h"
@@ -187,6 +192,38 @@ void PurchaseManager::GiveItem(const std::string& itemID) {
         return;
     }
     VuPurchaseManager::GiveItem(item);
+}
+
+bool PurchaseManager::GiveRewards(const std::vector<Hexling::Core::VuReward>& rewards) {
+    m_lastGrantFellShort = false;
+    m_lastShortfallRefunded = false;
+    if (auto granting = Zeph::RewardManager::instance()) granting->gachaponPullTally = {};
+    return VuPurchaseManager::GiveRewards(rewards);
+}
+
+Hexling::Core::Store::Cost PurchaseManager::SettleSpend(const Hexling::Core::Store::VuPurchaseItem& item, const Hexling::Core::Store::Cost& spent) {
+    auto granting = Zeph::RewardManager::instance();
+    if (!granting) return spent;
+    const auto tally = granting->gachaponPullTally;
+    granting->gachaponPullTally = {};
+    if (!(tally.requested > 0) || !(tally.shortfall() > 1e-9)) return spent;
+    // The pulls gave less than was bought: the share they did not give is not paid for.
+    m_lastGrantFellShort = true;
+    const double givenShare = std::clamp(tally.spent / tally.requested, 0.0, 1.0);
+    Hexling::Core::Store::Cost kept = spent;
+    auto* wallet = SecureWallet();
+    for (const auto& [currency, amount] : spent.currencies()) {
+        if (!(amount > 0)) continue;
+        const double keep = std::floor(amount * givenShare + 1e-9);
+        if (wallet && wallet->ImposeAddPositiveCurrency(Hexling::Core::HashedString(currency), amount - keep)) {
+            kept.Set(currency, keep);
+            m_lastShortfallRefunded = true;
+        }
+    }
+    Hexling::Core::VuLogger::LogWarning("Store", "[PurchaseManager] The pulls of \"" + item.ID.value_or("") + "\" gave " +
+                                                     std::to_string(tally.spent) + " of " + std::to_string(tally.requested) +
+                                                     (m_lastShortfallRefunded ? "; the rest of the price went back" : ""));
+    return kept;
 }
 
 namespace {

@@ -57,7 +57,18 @@ public:
     void RestoreStorePurchases() override;
     using VuPurchaseManager::GiveItem;
 
+    // Whether the last grant's gachapon pulls gave less than was bought (a box with fewer entries
+    // left than the pull's count); its price then kept only the share the pulls gave.
+    bool lastGrantFellShort() const { return m_lastGrantFellShort; }
+    bool lastShortfallRefunded() const { return m_lastShortfallRefunded; }
+
+protected:
+    bool GiveRewards(const std::vector<Hexling::Core::VuReward>& rewards) override;   // counts the pulls it grants
+    Hexling::Core::Store::Cost SettleSpend(const Hexling::Core::Store::VuPurchaseItem& item, const Hexling::Core::Store::Cost& spent) override;
+
 private:
+    bool m_lastGrantFellShort = false;
+    bool m_lastShortfallRefunded = false;
     void LoadCatalogue();
     std::vector<std::shared_ptr<ShopItemData>> m_shopItems;
     std::map<std::string, std::shared_ptr<ShopItemData>> m_shopItemLookup;

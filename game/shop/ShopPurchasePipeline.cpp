@@ -157,6 +157,10 @@ ShopPurchasePipeline::Callback ShopPurchasePipeline::OnPurchaseResult(IShop& sho
     return [&shop, entry, callback](const VuPurchaseInit& request, const VuPurchaseResult& result) {
         if (auto* view = presenter().get()) view->ShowWait(false);
         if (result.isSuccessful()) {
+            // A box that could not fill the pull: the player hears it (and that the rest of the price went back).
+            if (auto manager = PurchaseManager::Get(); manager && manager->lastGrantFellShort())
+                if (auto* view = presenter().get())
+                    view->ShowMessage("pack_short_title", manager->lastShortfallRefunded() ? "pack_short_refunded_desc" : "pack_short_desc");
             TrackFusedGachaponPulls(request, result);
             bool offerWasActive = false;
             if (auto offers = Hexling::Unity::Store::VuOfferManager::GetAsIs(); offers && request.shopItem)

@@ -3,9 +3,9 @@
 // card left to give, ask for confirmation when the catalogue entry wants it, build the
 // purchase request (origin = the shop's context, reason = the active offer's context or
 // "ShopConfirmationPopup"), hand it to the purchase manager and, when the answer comes,
-// close the wait popup, count fused pulls, take bought cards out of the finite pools, reveal
-// the pulled cards and then offer a re-buy or an advert re-roll, or explain a failure. It
-// never grants or takes anything itself.
+// close the wait popup, tell the player of a pull its box could not fill, count fused pulls,
+// take bought cards out of the finite pools, reveal the pulled cards and then offer a re-buy
+// or an advert re-roll, or explain a failure. It never grants or takes anything itself.
 // What the player sees goes through `IShopPresenter`, which the shop's screens implement
 // (the screen class forwards its static pipeline operations here). Main thread only.
 #include <functional>

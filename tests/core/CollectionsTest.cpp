@@ -136,7 +136,7 @@ TEST(CollectionExtensionsTest, ShuffleSwapCounts) {
 }
 
 TEST(CollectionExtensionsTest, ShuffleEndsWithARandomizerThatRepeatsItself) {
-    VuFixedResultRandomizer fixed;  // every range gives max: always out of range
+    VuFixedResultRandomizer fixed;  // every range gives its last index
     std::vector<int> items{1, 2, 3, 4};
     CollectionExtensions::Shuffle(items, std::nullopt, &fixed);
     std::vector<int> sorted = items;

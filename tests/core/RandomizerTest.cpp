@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -225,16 +226,36 @@ TEST(SystemRandomizerTest, IntegerRangeTruncatesTowardZero) {
     EXPECT_LT(counts[-3], draws / 1000);
 }
 
-TEST(FixedResultRandomizerTest, FreshOneReturnsOnesAndRangesGiveMax) {
+TEST(FixedResultRandomizerTest, FreshOneReturnsOnesAndRangesGiveTheirTop) {
     VuFixedResultRandomizer fixed;
     EXPECT_EQ(fixed.Next(), 1);
     EXPECT_EQ(fixed.NextLong(), 1);
     EXPECT_EQ(fixed.NextDouble(), 1.0);
-    EXPECT_EQ(fixed.Range(2, 4), 4);
     EXPECT_EQ(fixed.Range(2.0, 4.0), 4.0);
     EXPECT_EQ(fixed.Range(2.0f, 4.0f), 4.0f);
     fixed.valueDouble = 0.5;
     EXPECT_EQ(fixed.Range(0, 5), 2);
+}
+
+// The integer range is an index range: whatever the fraction, the result indexes [min, max).
+TEST(FixedResultRandomizerTest, TheIntegerRangeStaysAnIndexRange) {
+    struct Case {
+        double fraction;
+        std::int32_t min, max, expected;
+    } cases[] = {{1.0, 2, 4, 3}, {1.0, 0, 1, 0}, {0.0, 0, 10, 0}, {0.999, 0, 10, 9}, {0.5, -3, 3, 0}, {0.1, -3, 3, -3},
+                 {1.5, 0, 10, 9}, {-0.5, 0, 10, 0}, {1.0, 5, 5, 5}, {1.0, 7, 3, 7}, {std::nan(""), 0, 4, 0}};
+    for (const auto& c : cases) {
+        VuFixedResultRandomizer fixed;
+        fixed.valueDouble = c.fraction;
+        EXPECT_EQ(fixed.Range(c.min, c.max), c.expected) << c.fraction << " in [" << c.min << ", " << c.max << ")";
+        VuCycledResultRandomizer cycled;
+        cycled.valueDouble = {c.fraction};
+        EXPECT_EQ(cycled.Range(c.min, c.max), c.expected) << "cycled " << c.fraction;
+    }
+    // An index drawn at the top of the range reads the last element, not one past it.
+    const std::vector<int> items{10, 20, 30};
+    VuFixedResultRandomizer fixed;
+    EXPECT_EQ(items.at(static_cast<std::size_t>(fixed.Range(0, static_cast<std::int32_t>(items.size())))), 30);
 }
 
 TEST(CycledResultRandomizerTest, AdvancesBeforeReading) {
@@ -270,7 +291,7 @@ TEST(VuRandomizerTest, ForwardsToTheActiveRandomizerFromTheNextCall) {
     {
         ScopedRandomizer scope(fixed);
         EXPECT_EQ(VuRandomizer::Next(), 77);
-        EXPECT_EQ(VuRandomizer::Range(0, 10), 10);
+        EXPECT_EQ(VuRandomizer::Range(0, 10), 9);
         fixed->valueInt = 5;
         EXPECT_EQ(VuRandomizer::Next(), 5);
     }

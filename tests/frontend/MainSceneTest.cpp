@@ -2,6 +2,9 @@
 // open-screen functions, driven through a stage with the shipped front-end prototypes.
 #include "tests/frontend/FrontendTestSupport.h"
 
+#include <fstream>
+#include <set>
+
 #include "cards/CardData.h"
 #include "cards/CardInstance.h"
 #include "cards/DeckInstance.h"
@@ -228,6 +231,38 @@ TEST_F(MainSceneTest, AnUnrankedPlayersChallengeCostsTheLowestPriceAndNoPriceIsA
         {"a negative price element", {10}, {-4}, 2, 5, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(Zeph::ChallengePrice::Of(c.ranks, c.prices, c.position, c.most), c.price) << c.what;
+}
+
+// The shipped steps are listed as the price rule reads them (from the last element, the first
+// rank at least the position counted from 1): each of the four steps prices some position, the
+// prices rise step by step away from the top and none is above a full PvP bar.
+TEST_F(MainSceneTest, EveryShippedChallengePriceStepIsReachable) {
+    std::ifstream file(std::string(ZEPH_SOURCE_DIR) + "/data/Resources/StaticData/StaticVariables.json");
+    const auto table = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_TRUE(table.is_array());
+    std::vector<int> ranks, prices;
+    for (const auto& pair : table) {
+        if (pair.value("key", "") == "challengePriceScalingRanks") ranks = nlohmann::json::parse(pair.at("value").get<std::string>()).get<std::vector<int>>();
+        if (pair.value("key", "") == "challengePriceScaling") prices = nlohmann::json::parse(pair.at("value").get<std::string>()).get<std::vector<int>>();
+    }
+    ASSERT_EQ(ranks.size(), 4u);
+    ASSERT_EQ(prices.size(), ranks.size());
+    constexpr int kFullBar = 5;
+    std::set<int> pricesMet;
+    int last = 0;
+    for (int position = 0; position < 100; ++position) {
+        const int price = Zeph::ChallengePrice::Of(ranks, prices, position, kFullBar);
+        EXPECT_GE(price, 1);
+        EXPECT_LE(price, kFullBar);
+        if (position < ranks.front()) {
+            EXPECT_GE(price, last) << "position " << position << ": a lower place never costs less within the steps";
+            last = price;
+        }
+        pricesMet.insert(price);
+    }
+    for (int price : prices) EXPECT_TRUE(pricesMet.count(1 + price)) << "the step of price " << 1 + price << " is reachable";
+    EXPECT_EQ(Zeph::ChallengePrice::Of(ranks, prices, -1, kFullBar), 1) << "not on the leaderboard";
+    EXPECT_EQ(Zeph::ChallengePrice::Of(ranks, prices, ranks.front(), kFullBar), 1) << "below every step";
 }
 
 // ---- battles ----

@@ -238,3 +238,27 @@ TEST_F(LiveOpsManager, LettersArriveWhenTheLoginComesAfterTheLoadAndAgainOnRecon
 }
 
 }  // namespace
+
+namespace {
+
+// A switch to another account ("PlayFabIDChanged", as the migrator announces it) fetches that
+// account's letters at once, not at the next launch.
+TEST_F(LiveOpsManager, ASwitchedAccountsLettersArriveAtTheSwitch) {
+    auto client = Hexling::Unity::VuPlayFabClient::Create("ZEPH");
+    auto [first, firstTicket] = SignIn("cat-first");
+    client->StartSession(firstTicket, first, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+    auto* manager = MakeManager(VuLiveOpsManager::CompensationHandling::CreateMail);
+    ASSERT_TRUE(Load(*manager));
+    ASSERT_TRUE(WaitFor([&] { return LetterTitled("Welcome to Zephyra!") != nullptr; })) << AllLines();
+
+    auto [second, secondTicket] = SignIn("cat-second");
+    ServerCall("SendLiveOpsLetter", {{"PlayFabId", second}, {"Compensation", {{"titleID", "For the second cat"}}}});
+    client->StartSession(secondTicket, second, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+    EXPECT_FALSE(LetterTitled("For the second cat"));
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters("PlayFabIDChanged", std::string("oldPlayFabID"), std::optional<std::string>(first),
+                                                              std::string("newPlayFabID"), std::optional<std::string>(second));
+    EXPECT_TRUE(WaitFor([&] { return LetterTitled("For the second cat") != nullptr; })) << AllLines();
+    EXPECT_TRUE(Logged(LogType::Info, "[VuLiveOpsManager] The account changed")) << AllLines();
+}
+
+}  // namespace

@@ -266,6 +266,44 @@ TEST_F(VersusScreens, TheTilesWinRewardFollowsTheLeagueEntryAndTheCappedStreak) 
     EXPECT_FALSE(Shown(Tile()->rewardWidget));
 }
 
+// One win, one reward: the screen's "per win" header, the opponent tile and the rank rewards
+// list's entry for the current stage all show what the battle's end grants for a win
+// (`VersusEntry::WinReward`, the grant's own rule), with and without a league entry and a streak.
+TEST_F(VersusScreens, ThePerWinRewardIsTheSameWhereverItIsShown) {
+    ASSERT_NO_FATAL_FAILURE(OpenVersus());
+    auto& ranking = Zeph::PlayerRanking::Get();
+    auto& info = ranking.leagueInfo;
+    struct Case {
+        int league, streak;
+        bool withEntries;
+    } cases[] = {{0, 0, false}, {0, 4, false}, {7, 0, true}, {12, 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "league " << c.league << ", streak " << c.streak);
+        info.league = c.league;
+        info.wins = 1;
+        info.winsPerStage.assign(25, 3);
+        info.defaultReward = {Hexling::Core::VuReward("Currency", "Soft", "25")};   // the server's, which no win grants
+        info.perBattleRewards.clear();
+        if (c.withEntries)
+            info.perBattleRewards = {{3, {Hexling::Core::VuReward("Currency", "Soft", "50")}}, {10, {Hexling::Core::VuReward("Currency", "Soft", "100")}},
+                                     {30, {Hexling::Core::VuReward("Currency", "Soft", "150")}}};
+        ranking.SetWinStreak(c.streak);
+        const auto win = Zeph::VersusEntry::WinReward();
+        ASSERT_TRUE(win);
+        Screen()->InitializePerBattleRewards();
+        ASSERT_FALSE(Screen()->perBattleRewards.empty());
+        auto* header = Screen()->perBattleRewards.front().Get();
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->reward().Item, win->Item);
+        EXPECT_DOUBLE_EQ(header->reward().Quantity(), win->Quantity());
+        Tile()->Initialize(Tile()->opponent);
+        ASSERT_NE(Tile()->rewardWidget.Get(), nullptr);
+        EXPECT_DOUBLE_EQ(Tile()->rewardWidget.Get()->reward().Quantity(), win->Quantity());
+        EXPECT_DOUBLE_EQ(Zeph::VersusEntry::WinRewardInLeague(c.league)->Quantity(), win->Quantity()) << "the list's current stage";
+    }
+    ranking.SetWinStreak(0);
+}
+
 // What the screen draws: the lobby between the bars, the league hexagon in the league's colour,
 // the fight button lit on the opponent tile.
 TEST_F(VersusScreens, TheLobbyIsDrawnWithTheLeagueAndTheOpponent) {

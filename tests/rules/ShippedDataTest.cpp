@@ -89,7 +89,7 @@ TEST_F(ShippedDataTest, GachaponEngineLoadsItsSettingsPoolsAndCollections) {
     const auto pool = system->GetGachaponPool(HashedString("box_basic"));
     ASSERT_TRUE(pool);
     const auto options = system->PredictGachaponOptions(pool, 10);
-    ASSERT_EQ(options.size(), 5u);
+    ASSERT_EQ(options.size(), 56u);   // every common, uncommon, rare and epic card
     double total = 0;
     for (const auto& option : options) total += option.randomWeight;
     EXPECT_NEAR(total, 10000, 1e-9);

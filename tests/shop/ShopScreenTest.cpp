@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "campaign/CampaignManager.h"
 #include "cards/CharacterManager.h"
 #include "core/events/VuEvents.h"
+#include "core/math/Randomizers.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
@@ -243,26 +245,40 @@ TEST(CostScaling, ScalingKeepsTheKindOfPrice) {
     }
 }
 
-// The odds shown are the chance per pull of each rarity: against 100,000 seeded pulls of the
-// gachapon engine itself, each rarity's share lies within half a percentage point.
-TEST_F(ShopScreens, TheDisclosedOddsMatchTheEnginesOwnPulls) {
+// The odds shown are those of the player's next pull: after real pulls have left a history,
+// the popup's options (the pull's own rules: recent pulls made rarer, the last one out) are
+// checked against 100,000 seeded pulls drawn under the same rules without recording anything.
+// Each share lies within 4.5 standard deviations of the shown chance; the newest pull's card,
+// which the base weights would show, is shown (and drawn) at 0.
+TEST_F(ShopScreens, TheDisclosedOddsAreTheNextPullsAndMatchTheEnginesOwnPulls) {
     FinishIntro();
     auto system = Pemble::Unity::Gachapon::VuGachaponSystem::GetAsIs();
-    ASSERT_TRUE(system);
+    auto granting = Zeph::RewardManager::instance();
+    ASSERT_TRUE(system && granting);
     auto pool = system->GetGachaponPool(Hexling::Core::HashedString("box_basic"));
     ASSERT_TRUE(pool);
-    const auto rules = Zeph::RewardManager::ConstructGachaponRules(pool, false);
-    const auto options = system->PredictGachaponOptions(pool, std::numeric_limits<double>::max(), rules);
+    granting->Award(Hexling::Core::VuReward("GachaponPull", "box_basic", "10"));   // the pulled history
+    ASSERT_TRUE(granting->lastGachaponPull);
+    ASSERT_EQ(granting->lastGachaponPull->size(), 10u);
+    const std::string newest = granting->lastGachaponPull->back().Item;
+
+    const auto options = Zeph::GachaponChanceGroupEntry::NextPullOptions(pool);
     const auto chances = Zeph::GachaponChanceGroupEntry::RarityChances(options);
     const auto cardChances = Zeph::GachaponChanceGroupEntry::CardChances(options);
-    ASSERT_FALSE(chances.empty());
-    ASSERT_GE(cardChances.size(), 4u);   // the pack's common and rare collections
+    const auto baseChances = Zeph::GachaponChanceGroupEntry::CardChances(
+        system->PredictGachaponOptions(pool, std::numeric_limits<double>::max(), Zeph::RewardManager::ConstructGachaponRules(pool, false)));
+    ASSERT_GE(chances.size(), 4u);
+    EXPECT_GT(baseChances.at(newest), 0.0);
+    EXPECT_EQ(cardChances.count(newest) ? cardChances.at(newest) : 0.0, 0.0) << "the newest pull's card is not drawn next";
     double sum = 0;
     for (const auto& [rarity, chance] : chances) sum += chance;
     EXPECT_NEAR(sum, 1.0, 1e-9);   // a pack of cards only
-    std::map<std::string, int> cardCounts;
 
+    const auto history = *system->persistentEntryHistory();
+    system->randomizer = std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(4242u);
+    const auto rules = Zeph::RewardManager::ConstructNextPullRules(pool);
     std::map<Zeph::Rarity, int> counts;
+    std::map<std::string, int> cardCounts;
     int cards = 0;
     auto catalogue = Zeph::CharacterManager::Get();
     constexpr int kPulls = 100000;
@@ -277,10 +293,13 @@ TEST_F(ShopScreens, TheDisclosedOddsMatchTheEnginesOwnPulls) {
             ++cards;
         }
     }
-    ASSERT_GT(cards, kPulls / 2);
+    ASSERT_EQ(cards, kPulls);
+    EXPECT_EQ(*system->persistentEntryHistory(), history) << "the simulation recorded nothing";
+    const auto within = [&](double chance) { return 4.5 * std::sqrt(chance * (1 - chance) / kPulls) + 1e-4; };
     for (const auto& [rarity, chance] : chances)
-        EXPECT_NEAR(static_cast<double>(counts[rarity]) / cards, chance, 0.005) << "rarity " << static_cast<int>(rarity);
-    for (const auto& [id, chance] : cardChances) EXPECT_NEAR(static_cast<double>(cardCounts[id]) / cards, chance, 0.005) << id;
+        EXPECT_NEAR(static_cast<double>(counts[rarity]) / cards, chance, within(chance)) << "rarity " << static_cast<int>(rarity);
+    for (const auto& [id, chance] : cardChances) EXPECT_NEAR(static_cast<double>(cardCounts[id]) / cards, chance, within(chance)) << id;
+    EXPECT_EQ(cardCounts[newest], 0);
 }
 
 // Several boxes at once: the quantity goes no higher than the balance pays for, and the boxes

@@ -3,16 +3,13 @@
 #include <openssl/rand.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <stdexcept>
 
 namespace Hexling::Core::Math {
 
-namespace {
-// Toward zero; the conversion itself truncates, so no separate rounding call is needed.
-std::int32_t Truncate(double v) { return static_cast<std::int32_t>(v); }
-}  // namespace
 
 // ---- VuSystemRandomizer ----
 
@@ -90,9 +87,19 @@ float VuFixedResultRandomizer::Range(float min, float max) {
     return (max - min) * static_cast<float>(valueDouble) + min;
 }
 
-std::int32_t VuFixedResultRandomizer::Range(std::int32_t min, std::int32_t max) {
-    return Truncate(valueDouble * (static_cast<double>(max) - static_cast<double>(min)) + static_cast<double>(min));
+namespace {
+// The scripted randomizers' integer range is an index range like every other randomizer's: a
+// scripted fraction maps into [min, max), not [min, max] as their real ranges do: a fraction
+// of 1 (or more) gives max - 1, never max; an empty range gives min.
+std::int32_t ScriptedIndex(double fraction, std::int32_t min, std::int32_t max) {
+    if (max <= min) return min;
+    const double span = static_cast<double>(max) - static_cast<double>(min);
+    const double offset = std::isfinite(fraction) ? std::clamp(std::floor(fraction * span), 0.0, span - 1.0) : 0.0;
+    return static_cast<std::int32_t>(static_cast<double>(min) + offset);
 }
+}  // namespace
+
+std::int32_t VuFixedResultRandomizer::Range(std::int32_t min, std::int32_t max) { return ScriptedIndex(valueDouble, min, max); }
 
 // ---- VuCycledResultRandomizer ----
 
@@ -118,8 +125,7 @@ float VuCycledResultRandomizer::Range(float min, float max) {
 }
 
 std::int32_t VuCycledResultRandomizer::Range(std::int32_t min, std::int32_t max) {
-    const double d = Advance(valueDouble, indexDouble);
-    return Truncate(d * (static_cast<double>(max) - static_cast<double>(min)) + static_cast<double>(min));
+    return ScriptedIndex(Advance(valueDouble, indexDouble), min, max);
 }
 
 }  // namespace Hexling::Core::Math

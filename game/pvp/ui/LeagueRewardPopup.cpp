@@ -11,6 +11,7 @@
 #include "engine/scene/Transform.h"
 #include "core/text/VuTextTags.h"
 #include "pvp/ranking/PlayerRanking.h"
+#include "pvp/ui/VersusEntry.h"
 #include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/RewardBundles.h"
 #include "rewards/ui/UiTools.h"
@@ -99,14 +100,10 @@ void LeagueRewards::SetupEntry(const Server::LeagueStageReward& leagueStageRewar
     }
     if (perBattleRewardWidget.Get()) {
         if (perBattleObj.Get()) {
-            if (const auto tier = PerBattleTier(info.perBattleRewards, stage)) {
-                const auto& tierRewards = info.perBattleRewards[*tier].reward;
-                if (!tierRewards.empty()) perBattleRewardWidget.Get()->Initialize(tierRewards.front());
-                if (perBattleRewardWidgetPVP.Get() && tierRewards.size() >= 2) {
-                    perBattleRewardWidgetPVP.Get()->Initialize(tierRewards[1]);
-                    UT::SetActive(perBattleRewardWidgetPVP, true);
-                }
-            }
+            // What a win at this stage grants, as the battle's end grants it: one reward, so the
+            // second widget stays hidden.
+            if (const auto win = VersusEntry::WinRewardInLeague(stage - 1)) perBattleRewardWidget.Get()->Initialize(*win);
+            UT::SetActive(perBattleRewardWidgetPVP, false);
         } else if (rewards.size() >= 2) {
             perBattleRewardWidget.Get()->Initialize(rewards[1]);
         }

@@ -55,8 +55,14 @@ void VersusEntry::OnDestroy() {
     VuBaseMonoBehaviour::OnDestroy();
 }
 
-std::optional<VuReward> VersusEntry::WinReward() {
-    const auto& league = PlayerRanking::Get().leagueInfo;
+std::optional<VuReward> VersusEntry::WinReward() { return WinRewardInLeague(PlayerRanking::Get().leagueInfo.league); }
+
+std::optional<VuReward> VersusEntry::WinRewardInLeague(int leagueIndex) {
+    // The league state as it would stand in that league: the player's own progress in the
+    // current one, none yet in another.
+    PVPLeagueData league = PlayerRanking::Get().leagueInfo;
+    if (leagueIndex != league.league) league.wins = 0;
+    league.league = leagueIndex;
     const float multiplier = PvpBattleEnd::StreakMultiplier(PlayerRanking::Get().GetWinStreak());
     const auto entry = PvpBattleEnd::ChoosePerBattleEntry(league);
     if (!entry) {

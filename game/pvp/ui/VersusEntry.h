@@ -54,6 +54,9 @@ public:
     // The gold a win against the current league state brings: the league's per-battle entry (or
     // "pvpGoldDefault" of "Soft") times the capped streak multiplier; none when the entry holds no reward.
     static std::optional<Hexling::Core::VuReward> WinReward();
+    // The same for a win in another league (index from 0) at the current streak; the current
+    // league gives WinReward's answer.
+    static std::optional<Hexling::Core::VuReward> WinRewardInLeague(int leagueIndex);
 
     void Awake() override;
     void OnDestroy() override;

@@ -528,11 +528,11 @@ void VersusScreen::InitializeLeagueAndChest() {
 void VersusScreen::InitializePerBattleRewards() {
     const auto& info = Ranking()->leagueInfo;
     const int stage = ((info.league % 5) + 5) % 5;
-    std::vector<VuReward> shown = info.defaultReward;
+    // What the next win grants, as the battle's end grants it (the tiles show the same).
+    std::vector<VuReward> shown;
+    if (auto win = VersusEntry::WinReward()) shown.push_back(std::move(*win));
     std::vector<VuReward> stageList;
     if (static_cast<std::size_t>(stage) < info.stageRewards.size()) stageList = info.stageRewards[static_cast<std::size_t>(stage)].reward;
-    if (stage > 0 && static_cast<std::size_t>(stage - 1) < info.perBattleRewards.size())
-        shown = info.perBattleRewards[static_cast<std::size_t>(stage - 1)].reward;
     for (std::size_t i = 0; i + 1 < perBattleRewards.size(); ++i) UT::SetActive(perBattleRewards[i], false);
     for (std::size_t i = 0; i < perBattleRewards.size() && i < shown.size(); ++i) {
         UT::SetActive(perBattleRewards[i], true);

@@ -356,6 +356,8 @@ Engine::Routine VuPurchaseManager::WaitForPurchase(VuPurchaseInit init, Purchase
                 for (const auto& [currency, amount] : result.currencySpent.currencies()) wallet->ImposeAddPositiveCurrency(HashedString(currency), amount);
             result.resultCode = PurchaseResultConstants::RESULT_UNKNOWN_REWARD_BEHAVIOUR;
             result.currencySpent = Cost();
+        } else {
+            result.currencySpent = SettleSpend(*item, result.currencySpent);
         }
     }
     callback(init, result);

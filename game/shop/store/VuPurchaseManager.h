@@ -144,6 +144,9 @@ public:
 protected:
     // Grants the rewards, each a copy carrying "reason" = "Purchase", through the reward manager.
     virtual bool GiveRewards(const std::vector<Hexling::Core::VuReward>& rewards);
+    // The price a granted purchase keeps, given what it spent; a manager whose grants can give
+    // less than was bought gives the rest back here and returns what it kept. All by default.
+    virtual Cost SettleSpend(const VuPurchaseItem& item, const Cost& spent) { (void)item; return spent; }
     Engine::Routine WaitForPurchase(VuPurchaseInit init, PurchaseCompleteCallbackWithInit callback, VuPurchaseResult result);
     void LoadPurchaseItems();
     void RemovePendingRevenueTransaction(const std::string& masterID);

@@ -18,6 +18,9 @@
 #include "core/json/JsonCodec.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "rewards/RewardManager.h"
+#include "rewards/ui/RewardBundles.h"
+#include "persistence/serialization/SaveValueText.h"
+#include "core/base/VuLogger.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "shop/PurchaseManager.h"
 #include "shop/ShopPurchasePipeline.h"
@@ -50,6 +53,12 @@ void GachaponChanceItemEntry::Initialize(const std::string& name, const std::str
     UT::SetText(itemNameLabel, name);
     UT::SetText(itemChanceLabel, chance);
     UT::SetActive(oddRowImage, !isEven);
+}
+
+GachaponChanceGroupEntry::Options GachaponChanceGroupEntry::NextPullOptions(const std::shared_ptr<const Pemble::Unity::Gachapon::VuGachaponPool>& pool) {
+    auto system = VuGachaponSystem::GetAsIs();
+    if (!system || !pool) return {};
+    return system->PredictGachaponOptions(pool, std::numeric_limits<double>::max(), RewardManager::ConstructNextPullRules(pool));
 }
 
 double GachaponChanceGroupEntry::SumOptionWeight(const Options& options) {
@@ -181,15 +190,17 @@ void GachaponChanceGroupEntry::SetupGachaponPoolWithOptions(const Pemble::Unity:
     const double total = SumOptionWeight(options);
     if (!(total > 0)) return;
     constexpr auto flag = [](GachaponOddsVisibility v) { return static_cast<int>(v); };
-    int visibility = flag(GachaponOddsVisibility::CardsByRarity);
+    // The pool says what it discloses; a pool that does not say shows no section.
+    int visibility = flag(GachaponOddsVisibility::None);
     if (auto it = pool.metadata.find("OddsVisibility"); it != pool.metadata.end()) {
-        if (it->is_number_integer()) visibility = it->get<int>();
-        else if (it->is_string()) {
-            try {
-                visibility = std::stoi(it->get<std::string>());
-            } catch (...) {
-            }
+        if (it->is_number_integer()) {
+            visibility = it->get<int>();
+        } else if (it->is_string()) {
+            visibility = Hexling::Core::Serialization::SaveValueText::TryParseInvariantInt(it->get<std::string>()).value_or(0);
         }
+    } else {
+        Hexling::Core::VuLogger::LogWarningFormat("Gachapon", "[GachaponOddsPopup] The pool `{0}` has no \"OddsVisibility\"; its odds are not listed",
+                                                  pool.id);
     }
     bool written = false;
     if (visibility & flag(GachaponOddsVisibility::CardsByRarity)) {
@@ -240,12 +251,25 @@ void GachaponChanceGroupEntry::InitializeWithShopItem(const std::shared_ptr<Shop
     auto system = VuGachaponSystem::GetAsIs();
     const auto item = shopItem->purchaseItem();
     if (!system || !item || !item->Rewards) return;
+    bool pictureAsked = false;
     for (const auto& reward : *item->Rewards) {
         if (reward.Category != "GachaponPull") continue;
         auto pool = system->GetGachaponPool(Hexling::Core::HashedString(reward.Item));
         if (!pool) continue;
-        const auto rules = RewardManager::ConstructGachaponRules(pool, false);
-        SetupGachaponPoolWithOptions(*pool, system->PredictGachaponOptions(pool, std::numeric_limits<double>::max(), rules));
+        if (!pictureAsked && groupImage.Get()) {
+            // The first pool's box picture; the template's picture stays until one arrives, or when none does.
+            pictureAsked = true;
+            const std::string sprite = GachaponExtensions::GetBoxSprite(*pool).value_or(std::string());
+            if (!sprite.empty()) {
+                const Engine::Ref<GachaponChanceGroupEntry> self(this);
+                RewardBundles::LoadSprite(BOX_BUNDLE, sprite, [self](std::shared_ptr<Engine::Sprite> art) {
+                    auto* group = self.Get();
+                    auto* image = group ? group->groupImage.Get() : nullptr;
+                    if (image && art) image->setSprite(std::move(art));
+                });
+            }
+        }
+        SetupGachaponPoolWithOptions(*pool, NextPullOptions(pool));
         // A pack with a guaranteed streak also discloses the streak pull's odds, under its header.
         const auto streakRules = RewardManager::ConstructGachaponRulesForConsequetivePulls(pool, false);
         if (streakRules.empty()) continue;

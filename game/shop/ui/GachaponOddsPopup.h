@@ -2,8 +2,10 @@
 // The gachapon odds disclosure ("ui_gachapon_odds_popup"): for each gachapon pack shown, the
 // chance per pull of getting each card rarity (and, where the pool asks for it, each card team
 // or card), then, for a pack with a guaranteed streak, the same for the streak's pull.
-// The chances come from the pool's weights through a prediction of the gachapon engine with
-// an unlimited budget; nothing is pulled and no state changes. Opened from a purchase
+// The chances are those of the player's next pull: a prediction of the gachapon engine with an
+// unlimited budget and the rules a real pull draws with (the pull history's repeat reduction
+// included); nothing is pulled and no state changes. A pool lists the sections its
+// "OddsVisibility" names, none when it names none; the group shows the first pool's "BoxSprite". Opened from a purchase
 // confirmation with that one pack ("ShopItems", "IgnoreTags" true), or for every pack tagged
 // "ShowOdds". Main thread only.
 #include <map>
@@ -64,6 +66,11 @@ public:
     void SpawnSpacer();
     int rows() const { return m_rows; }
 
+    static constexpr const char* BOX_BUNDLE = "boxes/boxes";
+    // The options of the player's next pull of the pool, weighted as that pull would weigh them:
+    // the rules of a real pull (repeats of the pull history reduced, a finite box's drawn entries
+    // out, the cross-pull cycle where it stands), predicted without recording anything.
+    static Options NextPullOptions(const std::shared_ptr<const Pemble::Unity::Gachapon::VuGachaponPool>& pool);
     // The total weight of every countable reward of the options: each reward of an option
     // counts its option's weight, except a card that is unknown or hidden.
     static double SumOptionWeight(const Options& options);
