@@ -32,6 +32,7 @@
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUIManager.h"
 #include "ui/manager/VuUISimpleDialogs.h"
+#include "rules/stats/RaiseStat.h"
 
 namespace Zeph {
 
@@ -98,14 +99,14 @@ bool DeckBuilderScreen::TrySave() {
     if (const DeckInstance* stored = profile->GetDeck(deckID)) {
         previousCards = CardInstance::SerializeMultipleCards(stored->cards);
     } else {
-        VuEvents::DispatchEvent("INCREMENT_STAT", std::string("UniqueDecksCreated"), 1.0);
+        Pemble::Core::RaiseStat("UniqueDecksCreated", 1.0);
     }
     for (const auto& card : deck.cards) {
         if (!card || !card->data()) continue;
         const std::string& id = card->data()->id;
         if (std::find(profile->cardsUsedInDeck.begin(), profile->cardsUsedInDeck.end(), id) != profile->cardsUsedInDeck.end()) continue;
         profile->cardsUsedInDeck.push_back(id);
-        VuEvents::DispatchEvent("INCREMENT_STAT", std::string("UniqueCardsUsedInDeck"), 1.0);
+        Pemble::Core::RaiseStat("UniqueCardsUsedInDeck", 1.0);
     }
     StoreDeck(*profile, deck);
     profile->currentDeckInUse = deck.id;

@@ -18,6 +18,7 @@
 #include "rewards/ui/UiTools.h"
 #include "ui/manager/VuUIManager.h"
 #include "ui/manager/VuUISimpleDialogs.h"
+#include "rules/stats/RaiseStat.h"
 
 namespace Zeph {
 
@@ -295,7 +296,7 @@ Engine::Routine DisenchantScreen::Retire() {
     ClearPile();
     VuEvents::DispatchEventWithNamedParameters(EVENT_DISENCHANTED_CARDS, std::string("currencyEarned"), value, std::string("numberOfCards"), n,
                                                std::string("cards"), references);
-    VuEvents::DispatchEvent("INCREMENT_STAT", std::string("TunaEarnedFromDisenchanting"), static_cast<double>(value));
+    Pemble::Core::RaiseStat("TunaEarnedFromDisenchanting", static_cast<double>(value));
     RefreshText();
 }
 
