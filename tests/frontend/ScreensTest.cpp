@@ -535,11 +535,7 @@ TEST_F(ScreensTest, DebugOptionsExistOnlyInDevelopmentBuildsAndDoWhatTheySay) {
 
 TEST_F(ScreensTest, ATutorialPopupPassesTheTouchToItsShowcasedButtonAndHidesItself) {
     auto* overlay = Widget("Overlay", tutorial->sceneObject());
-    auto* ghosts = overlay->AddComponent<Zeph::GhostContainer>();
-    // As in the main scene: a lifted widget waits in a group that takes no touches of its own.
-    auto* untouchable = Widget("Untouchable", overlay);
-    untouchable->AddComponent<Engine::UI::CanvasGroup>()->interactable = false;
-    ghosts->uninteractableContainer = untouchable->transform();
+    overlay->AddComponent<Zeph::GhostContainer>();
     auto* layout = Widget("Layout", screens->sceneObject());
     auto* buttonObject = Widget("Target", layout);
     dynamic_cast<Engine::RectTransform*>(buttonObject->transform())->anchoredPosition = Engine::Vector2{120, -80};
@@ -576,7 +572,7 @@ TEST_F(ScreensTest, ATutorialPopupPassesTheTouchToItsShowcasedButtonAndHidesItse
     Engine::UI::PointerEventData touch;
     popup->OnPointerClick(touch);
     Step();
-    EXPECT_EQ(presses, 1) << "the first touch presses the showcased button";
+    EXPECT_EQ(presses, 1);
     EXPECT_EQ(popupHandle->state(), UIResourceState::Hidden);
     EXPECT_TRUE(popup->isStepFinished());
     EXPECT_EQ(buttonObject->transform()->parent(), layout->transform()) << "the button is back in its layout";

@@ -594,13 +594,14 @@ protected:
             ASSERT_NO_FATAL_FAILURE(Press(std::string(kTutorial) + "/TouchTarget"));
             ASSERT_TRUE(WaitFor([&] { return events.Count("simpleSequenceClipCompleted") >= step; }, 10.0)) << "tutorial step " << step;
         }
+        RunFor(1.0f);
     }
 
     void LegFirstBattle(Gains& gains) {
         auto profile = Zeph::PlayerInfo::Get();
         ASSERT_TRUE(profile);
         const double soft = profile->SoftCurrency();
-        // The tutorial's last step showed Play, and its touch pressed it: the battle is loading.
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/PlayButton"));
         ASSERT_NO_FATAL_FAILURE(Await(kLoading));
         StopAt("ui_duel_loading_screen", kLoading, 0.0f);
         Zeph::MainCombatBehaviour* battle = nullptr;

@@ -5,8 +5,6 @@
 //   Touch        OnPointerClick, OnBackButtonPressed, FinishStep
 #include "frontend/sequences/VuBaseTutorialPopup.h"
 
-#include "engine/ui/controls/Button.h"
-
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "engine/scene/SceneObject.h"
@@ -249,14 +247,7 @@ void VuBaseTutorialPopup::OnPointerClick(Engine::UI::PointerEventData& data) {
     if (auto* object = showcaseObject.Get()) {
         for (auto* component : object->GetComponents<Engine::Component>())
             if (auto* handler = dynamic_cast<Engine::UI::IPointerClickHandler*>(component)) {
-                // The showcased button acts as if touched. While lifted it sits in the ghost
-                // container's untouchable group, which would turn the passed-on touch away, so a
-                // button that is itself interactable is pressed directly.
-                auto* button = dynamic_cast<Engine::UI::Button*>(component);
-                if (button && data.button == Engine::UI::PointerEventData::InputButton::Left && button->isActiveAndEnabled() && button->interactable())
-                    button->onClick.Invoke();
-                else
-                    handler->OnPointerClick(data);
+                handler->OnPointerClick(data);
                 break;
             }
     }
