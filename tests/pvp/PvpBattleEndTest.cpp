@@ -6,6 +6,7 @@
 #include "pvp/PvpBattleEnd.h"
 #include "pvp/rewards/PvpRewardManager.h"
 #include "rewards/RewardManager.h"
+#include "persistence/save/VuLoadingContext.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "tests/pvp/PvpBackendTest.h"
@@ -207,6 +208,8 @@ TEST_F(PvpBattleEndTest, ATimedOutSkipIsRecordedAsAForfeitByTheGameAndTheBackend
     ASSERT_FALSE(opponents.empty());
     const auto& opponent = opponents.front();
     const auto stats = Pemble::Core::VuStatManager::GetOrConstruct();
+    Hexling::Core::Serialization::VuLoadingContext loaded;   // statistics count from the first load of the save on
+    stats->Load(loaded);
     for (int attempt = 0; attempt < 12; ++attempt) {
         SCOPED_TRACE(attempt);
         AdvanceWallClock(1800);   // one PvP energy point back

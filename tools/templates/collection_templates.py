@@ -558,7 +558,7 @@ paragon_screen = obj("ui_paragon_screen", fill(), [
                 {"type": "Engine.UI.Slider", "fields": {"fillRect": "Panel/Detail/Shards/Fill", "minValue": 0, "maxValue": 1, "interactable": False}}], [
                 obj("Fill", rect((0, 0), (1, 1)), [img("bar_fill" + W, typ=1)]),
                 obj("Text", fill(), [txt("", 26, "#ffffffff", bold=True)])]),
-            team_list("Teams", "Panel/Detail/Teams", rect((0, 1), (1, 1), (-40, 170), (0, -845))),
+            team_list("Teams", "Panel/Detail/Teams", rect((0, 1), (1, 1), (-40, 170), (0, -870))),
             label_button("Reputation", rect((1, 1), (1, 1), (200, 60), (-110, -750)), "paragon_reputation", "Reputation", "Panel/Detail/Reputation",
                          "button_secondary" + W, 24),
             obj("Select", rect((0.5, 0), (0.5, 0), (360, 100), (0, 60)), [img("button_primary" + W, typ=1, raycast=True), button("Panel/Detail/Select")], [
