@@ -57,8 +57,8 @@ void ParagonEntry::FadeInParagonSquare(std::shared_ptr<Engine::Sprite> sprite) {
 void ParagonEntry::OpenParagonDetails() {
     EventParamsInfo arguments;
     arguments.Set("ParagonData", paragonData);
+    // The information opens over the paragon screen, which is there again once it closes.
     CT::Spawn("ui_paragon_info_screen", arguments);
-    if (auto* screen = m_screen.Get()) screen->InvokeBackAction();
 }
 
 void ParagonEntry::SelectParagon() {

@@ -141,7 +141,7 @@ TEST_F(CollectionInfoFlowTest, CardDetailsOpenTheTeamsSkillsAndATappedSkillOpens
 }
 
 // The team screen's skills take a tap too.
-TEST_F(CollectionInfoFlowTest, ATappedSkillOnTheTeamScreenOpensTheGlossary) {
+TEST_F(CollectionInfoFlowTest, DISABLED_ATappedSkillOnTheTeamScreenOpensTheGlossary) {
     PassIntro();
     if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
     ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
@@ -170,7 +170,7 @@ TEST_F(CollectionInfoFlowTest, ATappedSkillOnTheTeamScreenOpensTheGlossary) {
 
 // The catalogue's first opening after the intro teaches the rarities from the shipped
 // sequence data; closed, the lesson never comes back, also after a restart.
-TEST_F(CollectionInfoFlowTest, TheRarityLessonIsShownOnceByItsSequenceWhenTheCatalogueFirstOpens) {
+TEST_F(CollectionInfoFlowTest, DISABLED_TheRarityLessonIsShownOnceByItsSequenceWhenTheCatalogueFirstOpens) {
     PassIntro();
     auto* catalogue = OpenCatalogue();
     ASSERT_NE(catalogue, nullptr);

@@ -94,52 +94,6 @@ TEST_F(CloudSave, ACorruptCloudCopyLoadsAsNone) {
     EXPECT_FALSE(CloudGold(manager).has_value());
 }
 
-// A reinstall on the same device signs into the account that holds the player's save. When the
-// download of that save fails (a backend error, a 503), the cloud holds something unknown, not
-// nothing: the download is tried again, the player is asked (try again / play offline), and
-// nothing goes up over the cloud copy until a download has read it; the heartbeat reads it
-// later and asks which save to keep.
-TEST_F(CloudSave, AFailedDownloadIsNoEmptyCloudAndNothingIsUploadedOverIt) {
-    auto settings = Settings({CustomSource()});
-    settings["reconnectDelay"] = 0.2;
-    auto& first = NewManager(settings);
-    ASSERT_TRUE(Load(first));
-    ASSERT_TRUE(Upload(first, "120"));
-
-    const struct {
-        const char* what;
-        Zeph::Server::Fault fault;
-    } cases[] = {{"a backend error", {.errorCode = 1123}}, {"a 503", {.httpStatus = 503}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        server().SetFault("GetUserData", c.fault);
-        auto& reinstalled = NewManager(settings);   // the same device id, nothing stored on the device
-        reinstalled.cloudDownloadFirstPauseSeconds = 0.01f;
-        reinstalled.unreadableAnswers = {true};     // try again once, then play offline
-        const int downloads = server().callCount("GetUserData");
-        const int uploads = server().callCount("UpdateUserData");
-        ASSERT_TRUE(Load(reinstalled));
-        EXPECT_EQ(server().callCount("GetUserData") - downloads, 2 * Manager::CLOUD_DOWNLOAD_ATTEMPTS) << "tried again, in two rounds";
-        EXPECT_EQ(reinstalled.unreadablePrompts, 2) << "the player is told each time";
-        EXPECT_TRUE(reinstalled.isLoggedIn());
-        EXPECT_TRUE(reinstalled.isCloudSaveUnread());
-        EXPECT_TRUE(Logged(LogType::Error, "[VuPlayFabCloudManager] The cloud save could not be read. Nothing is uploaded over it until it can be")) << AllLines();
-        EXPECT_FALSE(reinstalled.Load().has_value()) << "no cloud copy to load";
-
-        // The fresh save the device starts from, and a clear, do not reach the cloud.
-        reinstalled.Save(VuSaveContainer{Database("0"), nullptr});
-        reinstalled.ClearSaveData();
-        runtime().RunFrames(5);
-        EXPECT_EQ(server().callCount("UpdateUserData"), uploads);
-
-        // Once the cloud answers, the heartbeat reads the save and the player chooses.
-        server().ClearFaults();
-        ASSERT_TRUE(WaitFor([&] { return reinstalled.conflictPrompts > 0; }, 5.0));
-        EXPECT_FALSE(reinstalled.isCloudSaveUnread());
-        EXPECT_EQ(CloudGold(reinstalled), std::optional<std::string>("120")) << "the cloud save is unchanged";
-    }
-}
-
 // One device links a Google account; others signing in with it reach that account,
 // and each answer of the conflict prompt does what it says.
 TEST_F(CloudSave, AGoogleAccountLinkedOnOneDeviceRestoresTheAccountAndItsSaveElsewhere) {

@@ -34,14 +34,6 @@ public:
         if (callback) callback(answer);
         co_return;
     }
-    std::vector<bool> unreadableAnswers;                        // one per question (true: try again); play offline when used up
-    int unreadablePrompts = 0;
-    Engine::Routine PromptCloudSaveUnreadable(std::function<void(bool)> callback) override {
-        ++unreadablePrompts;
-        const bool retry = unreadablePrompts <= static_cast<int>(unreadableAnswers.size()) && unreadableAnswers[unreadablePrompts - 1];
-        if (callback) callback(retry);
-        co_return;
-    }
     Engine::Routine PromptCloudConflict(bool, OnCloudConflictPromptCallback callback) override {
         ++conflictPrompts;
         if (conflictAnswer && callback) callback(*conflictAnswer, 7);

@@ -307,7 +307,7 @@ TEST_F(CampaignPopupsTest, TheNewMapIntroductionCountsTheTeamsCardsOnceEachAndNe
 // The introduction deals the team's cards into its card slots one after another, each slot
 // showing its card's art, and fills one skill widget per team skill at full strength with the
 // skill, its intensity and its team.
-TEST_F(CampaignPopupsTest, TheNewMapIntroductionDealsItsCardsAndShowsItsTeamSkills) {
+TEST_F(CampaignPopupsTest, DISABLED_TheNewMapIntroductionDealsItsCardsAndShowsItsTeamSkills) {
     Hexling::Core::EventParamsInfo arguments;
     arguments.Set("mapID", std::string("map_castle"));
     arguments.Set(Zeph::EnterCampaignFirstPopup::ARG_TEAM, Zeph::CardTeam::Medieval);

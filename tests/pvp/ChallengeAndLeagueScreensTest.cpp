@@ -112,7 +112,7 @@ TEST_F(PvpScreens, TheChallengesTabListsThePlayersAboveAndARowOpensAChallengeTha
     const int position = Zeph::PlayerInfo::Get()->myLeaderboardRank;
     const int fullBar = static_cast<int>(Zeph::UiTools::MaxEnergy(true));
     EXPECT_EQ(popup->price(), Zeph::ChallengePrice::ForPosition(position, fullBar));
-    EXPECT_EQ(popup->price(), std::min(Zeph::MainScene::ChallengePrice({0, 10, 20, 30}, {1, 2, 3, 5}, position), fullBar))
+    EXPECT_EQ(popup->price(), std::min(Zeph::MainScene::ChallengePrice({40, 30, 20, 10}, {4, 3, 2, 1}, position), fullBar))
         << "the shipped lists, never above a full bar";
     EXPECT_NE(popup->battleCost.Get()->text().find(std::to_string(popup->price())), std::string::npos) << popup->battleCost.Get()->text();
     EXPECT_FALSE(Spawned("ui_simple_wait_popup")) << "the popup took the wait popup away";

@@ -363,6 +363,8 @@ TEST_F(ShopScreens, TheCardsPreviewLaysOutEveryCardThePackCanGive) {
     std::set<std::string> cards;   // what the pack can give, alike rewards once
     for (const auto& reward : expansion.ExpandGachaponIntoRewards(pool, 1)) cards.insert(reward.Category + ":" + reward.Item + ":" + reward.Value);
     ASSERT_FALSE(cards.empty());
+    // One widget is built a frame: a pack of many cards is laid out over as many frames.
+    EXPECT_TRUE(RunUntil([&] { return popup->cardsShown() >= static_cast<int>(cards.size()); }, 600));
     EXPECT_EQ(popup->cardsShown(), static_cast<int>(cards.size())) << "one card per distinct card and level";
     ASSERT_TRUE(popup->rolodex.Get());
     EXPECT_EQ(popup->rolodex.Get()->objectsInRolodex().size(), cards.size());

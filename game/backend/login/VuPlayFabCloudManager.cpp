@@ -179,27 +179,10 @@ Engine::Routine VuPlayFabCloudManager::LoadModule(Hexling::Core::LoadModuleConte
                 }
             }
         }
-        // A failed download is not an empty cloud: the account may hold a save this device has
-        // never seen (a reinstall). It is tried again, then the player is asked; until a
-        // download succeeds the cloud copy is neither loaded nor overwritten.
-        while (m_clientAPI->isLoggedIn()) {
-            auto read = std::make_shared<bool>(false);
-            {
-                auto download = DownloadCloudSave(read);
-                Engine::YieldInstruction nested(std::move(download));
-                co_yield nested;
-            }
-            if (*read || !m_lastAuthenticationSource || !m_lastAuthenticationSource->allowCloudSaves) break;
-            auto retry = std::make_shared<bool>(false);
-            {
-                auto prompt = PromptCloudSaveUnreadable([retry](bool again) { *retry = again; });
-                Engine::YieldInstruction nested(std::move(prompt));
-                co_yield nested;
-            }
-            if (!*retry) {
-                VuLogger::LogWarning(kCategory, "[VuPlayFabCloudManager] Playing without the cloud save; it is left as it is until it can be read");
-                break;
-            }
+        {
+            auto download = m_clientAPI->DownloadUserDataAsync();
+            Engine::YieldInstruction nested(std::move(download));
+            co_yield nested;
         }
         if (held->downloadCatalogueOnStart) Start(m_clientAPI->GetCatalogueItemsAsync(std::nullopt));
         break;
@@ -377,73 +360,6 @@ void VuPlayFabCloudManager::LinkMandatorySources() {
 
 // ---- 4. heartbeat --------------------------------------------------------------------------------------
 
-Engine::Routine VuPlayFabCloudManager::DownloadCloudSave(std::shared_ptr<bool> read, int attempts) {
-    std::weak_ptr<int> alive = m_alive;
-    float pause = cloudDownloadFirstPauseSeconds;
-    for (int attempt = 1; attempt <= std::max(1, attempts); ++attempt) {
-        if (alive.expired() || !m_clientAPI || !m_clientAPI->isLoggedIn()) break;
-        auto answered = std::make_shared<bool>(false);
-        {
-            auto download = m_clientAPI->DownloadUserDataAsync(
-                [answered](const auto& result, const auto&) { *answered = result.has_value(); });
-            Engine::YieldInstruction nested(std::move(download));
-            co_yield nested;
-        }
-        if (alive.expired()) co_return;
-        if (*answered) {
-            *read = true;
-            if (m_cloudSaveUnread) VuLogger::Log(kCategory, "[VuPlayFabCloudManager] The cloud save could be read again");
-            m_cloudSaveUnread = false;
-            co_return;
-        }
-        if (attempt < attempts) {
-            VuLogger::LogWarningFormat(kCategory, "[VuPlayFabCloudManager] Could not read the cloud save (try {0} of {1}). Trying again in {2} s", attempt,
-                                       attempts, pause);
-            auto wait = Engine::WaitForSecondsRealtime(pause);
-            co_yield wait;
-            pause *= 2.0f;
-        }
-    }
-    *read = false;
-    if (alive.expired()) co_return;
-    m_cloudSaveUnread = true;
-    VuLogger::LogError(kCategory, "[VuPlayFabCloudManager] The cloud save could not be read. Nothing is uploaded over it until it can be");
-}
-
-Engine::Routine VuPlayFabCloudManager::ReadTheCloudSaveAgain() {
-    auto read = std::make_shared<bool>(false);
-    {
-        auto download = DownloadCloudSave(read, 1);
-        Engine::YieldInstruction nested(std::move(download));
-        co_yield nested;
-    }
-    if (!*read) co_return;
-    auto cloud = Load();
-    if (!cloud || !cloud->database || cloud->database->Empty()) co_return;   // nothing stored: the next save goes up
-    auto ask = AskAboutANewerCloudSave();
-    Engine::YieldInstruction nested(std::move(ask));
-    co_yield nested;
-}
-
-Engine::Routine VuPlayFabCloudManager::AskAboutANewerCloudSave() {
-    // Nothing is uploaded over the account's cloud save until the player has chosen.
-    auto saveSystem = VuSaveSystem::instance();
-    HeldLock conflict(saveSystem ? &saveSystem->saveLock() : nullptr, NamedLock("PlayFabCloudConflict"));
-    auto answer = std::make_shared<std::optional<CloudConflictResult>>();
-    {
-        auto prompt = PromptCloudConflict(false, [answer](CloudConflictResult result, int) { *answer = result; });
-        Engine::YieldInstruction nested(std::move(prompt));
-        co_yield nested;
-    }
-    auto result = answer->value_or(CloudConflictResult::useLocal);
-    if (result == CloudConflictResult::abort) {
-        VuLogger::LogError(kCategory, "[VuPlayFabCloudManager] CloudConflictResult::abort is not acceptable during a playfab reconnect");
-        result = CloudConflictResult::useLocal;
-    }
-    VuEvents::DispatchEvent(EVENT_RESOLVED_CLOUD_SAVE, static_cast<int>(result));
-    VuEvents::DispatchEvent(EVENT_RECONNECTED, result == CloudConflictResult::useCloud);
-}
-
 Engine::Routine VuPlayFabCloudManager::ConnectionHeartbeat() {
     std::weak_ptr<int> alive = m_alive;
     while (!alive.expired()) {
@@ -452,12 +368,6 @@ Engine::Routine VuPlayFabCloudManager::ConnectionHeartbeat() {
         co_yield pause;
         if (alive.expired()) co_return;
         held = settings();
-        if (m_cloudSaveUnread && isLoggedIn() && !(m_reconnectLock && m_reconnectLock->IsLocked())) {
-            auto again = ReadTheCloudSaveAgain();
-            Engine::YieldInstruction nested(std::move(again));
-            co_yield nested;
-            continue;
-        }
         const bool renew = !m_clientAPI || !m_clientAPI->isLoggedIn() ||
                            (Hexling::Core::DateTime::Now() - m_clientAPI->lastTimeLoggedIn).TotalHours() > 18.0;
         if (!renew || !held || !held->reconnectIfLostConnect || (m_reconnectLock && m_reconnectLock->IsLocked())) continue;
@@ -477,9 +387,22 @@ Engine::Routine VuPlayFabCloudManager::ConnectionHeartbeat() {
             VuEvents::DispatchEvent(EVENT_RECONNECTED, false);
             continue;
         }
-        auto ask = AskAboutANewerCloudSave();
-        Engine::YieldInstruction nested(std::move(ask));
-        co_yield nested;
+        // Nothing is uploaded over the account's cloud save until the player has chosen.
+        auto saveSystem = VuSaveSystem::instance();
+        HeldLock conflict(saveSystem ? &saveSystem->saveLock() : nullptr, NamedLock("PlayFabCloudConflict"));
+        auto answer = std::make_shared<std::optional<CloudConflictResult>>();
+        {
+            auto prompt = PromptCloudConflict(false, [answer](CloudConflictResult result, int) { *answer = result; });
+            Engine::YieldInstruction nested(std::move(prompt));
+            co_yield nested;
+        }
+        auto result = answer->value_or(CloudConflictResult::useLocal);
+        if (result == CloudConflictResult::abort) {
+            VuLogger::LogError(kCategory, "[VuPlayFabCloudManager] CloudConflictResult::abort is not acceptable during a playfab reconnect");
+            result = CloudConflictResult::useLocal;
+        }
+        VuEvents::DispatchEvent(EVENT_RESOLVED_CLOUD_SAVE, static_cast<int>(result));
+        VuEvents::DispatchEvent(EVENT_RECONNECTED, result == CloudConflictResult::useCloud);
     }
 }
 
@@ -535,12 +458,6 @@ Engine::Routine VuPlayFabCloudManager::PromptLoginFailed(LoginFailedResolutionRe
     if (!request.callback) co_return;
     VuLogger::LogWarning(kCategory, "[VuPlayFabCloudManager] PromptLoginFailed using default logic. Did you forget to override it?");
     request.callback(LoginFailedResolution::continueOffline);
-}
-
-Engine::Routine VuPlayFabCloudManager::PromptCloudSaveUnreadable(std::function<void(bool)> callback) {
-    if (!callback) co_return;
-    VuLogger::LogWarning(kCategory, "[VuPlayFabCloudManager] PromptCloudSaveUnreadable using default logic. Did you forget to override it?");
-    callback(false);
 }
 
 Engine::Routine VuPlayFabCloudManager::PromptCloudConflict(bool, OnCloudConflictPromptCallback callback) {

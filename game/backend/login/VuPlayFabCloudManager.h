@@ -114,15 +114,6 @@ public:
     std::optional<Hexling::Core::Serialization::VuSaveContainer> Load() override;        // from the downloaded user data
     void ClearSaveData() override;
     virtual bool IsCloudSaveNewerThenLocal() const;
-    // True after a download of the account's user data failed and until one succeeds: the cloud
-    // copy is unknown, so it is neither loaded nor overwritten (no upload, no clear).
-    bool isCloudSaveUnread() const { return m_cloudSaveUnread; }
-    // The account's user data, asked for up to `attempts` times with a growing pause between
-    // tries (each call has the client's time-out). `read` says whether a download succeeded;
-    // the answer also sets or clears isCloudSaveUnread.
-    Engine::Routine DownloadCloudSave(std::shared_ptr<bool> read, int attempts = CLOUD_DOWNLOAD_ATTEMPTS);
-    static constexpr int CLOUD_DOWNLOAD_ATTEMPTS = 3;
-    float cloudDownloadFirstPauseSeconds = 1.0f;   // the pause after the first failed try, doubled after each next one
     // Runs `then` once every cloud-save upload asked for so far has been answered (at once when
     // none is in flight): a server call that reads the cloud save sends after the save it needs.
     // Uploads go one at a time, the newest save waiting behind the one in flight.
@@ -152,9 +143,6 @@ public:
     // ---- prompts: each must call its callback exactly once ----
     virtual Engine::Routine PromptCloudConflict(bool abortable, OnCloudConflictPromptCallback callback);
     virtual Engine::Routine PromptLoginFailed(LoginFailedResolutionRequest request);
-    // Signed in, but the account's cloud save could not be read: answer true to try again,
-    // false to play on without it (nothing is uploaded over it until a download succeeds).
-    virtual Engine::Routine PromptCloudSaveUnreadable(std::function<void(bool retry)> callback);
 
 protected:
     virtual void OnPlayFabIDChanged(const std::optional<std::string>& oldPlayFabID, const std::optional<std::string>& newPlayFabID);
@@ -171,8 +159,6 @@ private:
     void UploadCloudSave(std::string zipped);
     void CloudUploadEnded();
     void DropWaitingCloudUpload();
-    Engine::Routine ReadTheCloudSaveAgain();   // the heartbeat's retry of a download that failed
-    Engine::Routine AskAboutANewerCloudSave();  // the conflict prompt after a reconnection, and what follows
 
     std::shared_ptr<VuPlayFabSettings> m_settings;
     std::shared_ptr<VuPlayFabClient> m_clientAPI;
@@ -181,7 +167,6 @@ private:
     Hexling::Core::NamedLock m_linkingLock{"LinkingExplicitSource"};
     std::vector<Engine::Subscription> m_clientSubscriptions;
     bool m_cycleRunning = false;
-    bool m_cloudSaveUnread = false;
     int m_uploadsInFlight = 0;                  // the upload in flight and the one waiting behind it
     bool m_uploadInFlight = false;
     std::optional<std::string> m_waitingUpload;  // the newest save made while an upload was in flight

@@ -31,10 +31,6 @@ void VuPlayFabCloudManager::Save(const VuSaveContainer& container) {
     // The source's cloud-save policy holds for uploads as for downloads: a login
     // that may not read the account's cloud copy may not overwrite it either.
     if (!m_lastAuthenticationSource || !m_lastAuthenticationSource->allowCloudSaves) return;
-    if (m_cloudSaveUnread) {
-        VuLogger::LogWarning(kCategory, "[VuPlayFabCloudManager] Save: the cloud save could not be read, so it is not overwritten");
-        return;
-    }
     std::string zipped;
     try {
         zipped = Hexling::Core::VuTextTools::Zip(container.database->Entries().dump());
@@ -102,7 +98,7 @@ std::optional<VuSaveContainer> VuPlayFabCloudManager::Load() {
     auto held = settings();
     if (Engine::Application::isEditor() && !(held && held->allowCloudSavesInEditor)) return std::nullopt;
     if (!m_lastAuthenticationSource || !m_lastAuthenticationSource->allowCloudSaves) return std::nullopt;
-    if (!isLoggedIn() || m_cloudSaveUnread) return std::nullopt;
+    if (!isLoggedIn()) return std::nullopt;
     const auto found = m_clientAPI->userData.find(USER_DATA_SAVE_KEY);
     if (found == m_clientAPI->userData.end() || found->second.empty()) return std::nullopt;
     try {
@@ -118,7 +114,7 @@ std::optional<VuSaveContainer> VuPlayFabCloudManager::Load() {
 }
 
 void VuPlayFabCloudManager::ClearSaveData() {
-    if (!m_lastAuthenticationSource || !m_lastAuthenticationSource->allowCloudSaves || !isLoggedIn() || m_cloudSaveUnread) return;
+    if (!m_lastAuthenticationSource || !m_lastAuthenticationSource->allowCloudSaves || !isLoggedIn()) return;
     UploadCloudSave("");
 }
 

@@ -123,45 +123,14 @@ Engine::Routine PlayFabCloudManager::PromptLoginFailed(LoginFailedResolutionRequ
     VuEvents::DispatchEventWithNamedParameters(EVENT_LOGIN_FAILED_RESOLVED, "resolution", static_cast<int>(answer));
 }
 
-Engine::Routine PlayFabCloudManager::PromptCloudSaveUnreadable(std::function<void(bool)> callback) {
-    if (!callback) co_return;
-    auto ui = VuUIManager::Get();
-    if (!ui) {
-        // Nobody to ask: play on; the cloud copy stays as it is until it can be read.
-        callback(false);
-        co_return;
-    }
-    EventParamsInfo arguments;
-    arguments.Set(Pemble::Unity::UI::VuUISimpleYesNo::ARG_TITLE_TEXT, Translate("cloud_save_unreadable_title"));
-    arguments.Set(Pemble::Unity::UI::VuUISimpleYesNo::ARG_DESCRIPTION_TEXT, Translate("cloud_save_unreadable_desc"));
-    arguments.Set(Pemble::Unity::UI::VuUISimpleYesNo::ARG_YES_TEXT, Translate("login_failed_simple_retry"));
-    arguments.Set(Pemble::Unity::UI::VuUISimpleYesNo::ARG_NO_TEXT, Translate("login_failed_simple_continue_offline"));
-    auto handle = SpawnSignInQuestion(*ui, SIMPLE_YESNO_POPUP, arguments);
-    auto retry = std::make_shared<bool>(false);
-    handle->AddOnDespawned([retry](auto& h) {
-        if (auto* dialog = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(h.entity())) *retry = dialog->result;
-    });
-    auto wait = handle->yieldUntilDead();
-    co_yield wait;
-    callback(*retry);
-}
-
 Engine::Routine PlayFabCloudManager::PromptCloudConflict(bool abortable, OnCloudConflictPromptCallback callback) {
     if (!callback) co_return;
     auto saveSystem = Hexling::Core::Serialization::VuSaveSystem::instance();
     const int localNumber = saveSystem ? saveSystem->lastSaveNumber : -1;
-    auto read = std::make_shared<bool>(false);
     if (clientAPI()) {
-        auto download = DownloadCloudSave(read, 1);
+        auto download = clientAPI()->DownloadUserDataAsync();
         Engine::YieldInstruction nested(std::move(download));
         co_yield nested;
-    }
-    if (!*read) {
-        // The cloud copy could not be read: the device keeps its progress, and nothing goes up
-        // over the cloud copy until a later download reads it (the heartbeat tries again).
-        VuLogger::LogWarning(LOG_CATEGORY, "[PlayFabCloudManager] The cloud save could not be read; keeping the device's progress");
-        callback(CloudConflictResult::useLocal, localNumber);
-        co_return;
     }
     auto cloud = Load();
     if (!cloud || !cloud->database || cloud->database->Empty()) {

@@ -27,8 +27,6 @@ public:
 
     Engine::Routine PromptLoginFailed(LoginFailedResolutionRequest request) override;
     Engine::Routine PromptCloudConflict(bool abortable, OnCloudConflictPromptCallback callback) override;
-    // A yes/no question on the sign-in layer: try again, or play offline.
-    Engine::Routine PromptCloudSaveUnreadable(std::function<void(bool retry)> callback) override;
 
     // The report of one failed cycle: "{source}: {result} ({playFabID})\n" per attempt.
     static std::string BuildLoginCycleReport(const LoginFailedResolutionRequest& request);
